@@ -1,0 +1,53 @@
+#include "rules/game.h"
+#include "rules/rounding.h"
+#include "rules/texts.h"
+#include "wordlist/leading_number.h"
+
+namespace kvarlin {
+
+void Game::BuyLetter() {
+    // The draw comes first on every click, also when there is nothing to buy.
+    random_.Reseed();
+    const std::int64_t draw = RoundHalfEven(random_.RandomUnit() * 30);
+    if (NothingToPlay()) {
+        return;
+    }
+    // 15 is drawn exactly when RandomUnit * 30 lies strictly between 14.5 and 15.5 (both
+    // halves go to their even neighbours): a risk of 1 in 30 for any purse above 0.
+    if (draw == 15 && state_.bucks > 0) {
+        state_.bucks = 0;
+        cues_.PlayCue("cat.wav", CueMode::Synchronous);
+        view_.Message(U"Вы банкрот!");
+        view_.WriteBucksLine(state_.bucks);
+        return;
+    }
+    if (view_.Ask(U"Буква стоит 30 буксов.") == Answer::No) {
+        return;
+    }
+    if (state_.bucks < 30) {
+        cues_.PlayCue("loss.wav", CueMode::Synchronous);
+        view_.Message(U"У вас не хватает буксов.");
+        return;
+    }
+    const std::u32string reply = view_.Input(U"какую букву открыть?", InputTitle::Game);
+    // Any number of digits is safe: the reading saturates far above any word's length.
+    const std::int64_t position = RoundedLeadingNumber(reply);
+    if (position <= 0) {
+        return;
+    }
+    if (position > state_.wordLen) {
+        view_.Message(U"В слове всего " + Decimal(state_.wordLen) + U" букв!");
+        return;
+    }
+    const auto at = static_cast<std::size_t>(position - 1);
+    const char32_t letter = state_.word[at];
+    cues_.PlayCue("op.wav", CueMode::Synchronous);
+    state_.mask[at] = letter;
+    AddBucks(-30);
+    view_.WriteField(U"");
+    view_.WriteField(state_.mask);
+    view_.WriteBucksLine(state_.bucks);
+    CheckProgress();
+}
+
+} // namespace kvarlin

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "rules/cue_player.h"
+#include "rules/game_state.h"
+#include "rules/random_source.h"
+#include "rules/view.h"
+
+namespace kvarlin {
+
+// The game's rules: GameState and the handlers that change it. It speaks to the world only
+// through the view, the cue player and the random source, so it runs without a window.
+class Game {
+public:
+    Game(View& view, CuePlayer& cues, RandomSource& random);
+
+    // The window's Load: one copy only, colours and font, starting values, status lines,
+    // then the word list. A list that cannot serve ends the program with a message.
+    void Load();
+    // Back to the beginning after the top rank; the word list is not read again.
+    void StartNewGame();
+    // The window is closed.
+    void Unload();
+
+    void NewWord();   // "новое слово" (Command1)
+    void MakeMove();  // "ход" (Command2)
+    void SayWord();   // "скажу слово" (Command3)
+    void BuyLetter(); // "куплю букву" (Command4)
+    // The last step of every move, said word and bought letter that was played.
+    void CheckProgress();
+
+    const GameState& State() const { return state_; }
+    GameState& MutableState() { return state_; }
+    bool Ended() const { return ended_; }
+
+private:
+    void EndProgram(int exitStatus);
+    void StartingValues();
+    bool LoadWordList();
+    void DrawWord();
+    // True when the word field is empty (no word yet) or shows the whole word: the
+    // actions then stop at once, silently.
+    bool NothingToPlay();
+    void AddBucks(std::int32_t amount);
+
+    GameState state_;
+    View& view_;
+    CuePlayer& cues_;
+    RandomSource& random_;
+    bool ended_ = false;
+};
+
+} // namespace kvarlin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvarlin {
+
+// A flag as the game keeps it: a 16-bit value, true = -1, false = 0.
+using Flag = std::int16_t;
+inline constexpr Flag kTrue = -1;
+inline constexpr Flag kFalse = 0;
+
+inline constexpr char32_t kStartingRank[] = U"новичок";
+
+// The one record of the game in progress. Positions in strings count from 1.
+struct GameState {
+    std::vector<std::u32string> wordList;       // the descrambled lines, in file order
+    std::int32_t wordLen = 0;                   // characters of `word`
+    std::array<std::u32string, 17> usedLetters; // lower-cased replies of the moves on this word
+    std::vector<std::u32string> letters;        // slot i holds letter i of `word`; slot 0 empty
+    std::u32string word;
+    std::u32string mask; // "*" for each hidden letter
+    std::int16_t movesLeft = 10;
+    std::int16_t sayAttempts = 0;
+    std::int32_t bucks = 10; // may fall below 0
+    Flag bandShort = kFalse;
+    Flag bandMedium = kFalse;
+    Flag bandLong = kFalse;
+    std::u32string pinLetter1; // opened for free at pinPos1
+    std::u32string pinLetter2;
+    std::int16_t solvedCount = 0; // picks the band of the next word
+    std::int16_t rankCounter = 0;
+    std::u32string rank = kStartingRank;
+    std::int16_t pinPos1 = 0; // 1..wordLen
+    std::int16_t pinPos2 = 0;
+};
+
+} // namespace kvarlin

@@ -1,0 +1,66 @@
+#include "rules/game.h"
+#include "rules/texts.h"
+
+#include <limits>
+
+namespace kvarlin {
+
+void Game::MakeMove() {
+    if (NothingToPlay()) {
+        return;
+    }
+    // The move is spent before the box. On an exhausted word every click lowers the count
+    // by one more; it only stops at the 16-bit limit, where the word stays exhausted.
+    if (state_.movesLeft > std::numeric_limits<std::int16_t>::min()) {
+        --state_.movesLeft;
+    }
+    if (state_.movesLeft < 0) {
+        cues_.PlayCue("loss.wav", CueMode::Synchronous);
+        view_.Message(U"Вы исчерпали количество ходов.");
+        return;
+    }
+    cues_.PlayCue("sound.wav", CueMode::Asynchronous);
+    view_.WriteMovesLine(state_.movesLeft);
+
+    std::u32string reply;
+    for (;;) {
+        reply = view_.Input(U"введите букву", InputTitle::None);
+        if (reply.empty()) {
+            // The move is given back; the moves line keeps the lowered count until the
+            // next action writes it.
+            ++state_.movesLeft;
+            return;
+        }
+        // Tried letters are compared in lower case, but the match below is exact.
+        const std::u32string lower = LowerCase(reply);
+        bool used = false;
+        for (std::size_t slot = 1; slot <= 16 && !used; ++slot) {
+            used = state_.usedLetters[slot] == lower;
+        }
+        if (!used) {
+            state_.usedLetters[static_cast<std::size_t>(state_.movesLeft)] = lower;
+            break;
+        }
+        view_.Message(U"эта буква уже использована!");
+    }
+
+    // The free positions never count; each opened position plays its cue to the end
+    // before it appears.
+    std::int32_t opened = 0;
+    for (std::int32_t j = 1; j <= state_.wordLen; ++j) {
+        if (state_.letters[static_cast<std::size_t>(j)] != reply || j == state_.pinPos1 ||
+            j == state_.pinPos2) {
+            continue;
+        }
+        cues_.PlayCue("op.wav", CueMode::Synchronous);
+        state_.mask[static_cast<std::size_t>(j - 1)] = reply[0];
+        view_.WriteField(U"");
+        view_.WriteField(state_.mask);
+        ++opened;
+    }
+    AddBucks(opened > 0 ? 10 * opened : -10);
+    view_.WriteBucksLine(state_.bucks);
+    CheckProgress();
+}
+
+} // namespace kvarlin

@@ -1,0 +1,105 @@
+#include "rules/game.h"
+#include "rules/rounding.h"
+#include "rules/texts.h"
+#include "wordlist/word_file.h"
+#include "wordlist/word_list_check.h"
+
+namespace kvarlin {
+
+namespace {
+
+Band BandFor(std::int16_t solvedCount) {
+    if (solvedCount <= 4) {
+        return Band::Short;
+    }
+    return solvedCount <= 10 ? Band::Medium : Band::Long;
+}
+
+Flag AsFlag(bool value) {
+    return value ? kTrue : kFalse;
+}
+
+} // namespace
+
+// The factor is U - 5, not U: the last five lines never come up, and lines 0 and U - 5
+// half as often as the others. Start-up has made sure the list has at least 6 lines; the
+// line number is kept in 32 bits so that longer lists than the 16-bit design work too.
+void Game::DrawWord() {
+    const auto upper = static_cast<double>(state_.wordList.size() - 1);
+    const auto line = static_cast<std::size_t>(RoundHalfEven(random_.RandomUnit() * (upper - 5)));
+    state_.word = TrimBlanks(state_.wordList[line]);
+    state_.wordLen = static_cast<std::int32_t>(state_.word.size());
+}
+
+void Game::NewWord() {
+    // Giving up a word in play costs 50 bucks, also with no moves left; there is no fine
+    // while the field is hidden (a new game) or shows the whole word (a solved word).
+    if (view_.IsFieldVisible() && view_.ReadField() != state_.word) {
+        AddBucks(-50);
+        view_.WriteBucksLine(state_.bucks);
+    }
+    random_.Reseed();
+    view_.EnableField(true);
+    view_.ShowField(true);
+    view_.ShowMoveButton(true);
+    view_.EnableMoveButton(true);
+    view_.WriteField(U"");
+    state_.sayAttempts = 0;
+
+    const Band band = BandFor(state_.solvedCount);
+    state_.bandShort = AsFlag(band == Band::Short);
+    state_.bandMedium = AsFlag(band == Band::Medium);
+    state_.bandLong = AsFlag(band == Band::Long);
+
+    // A line shorter than 3 letters ends the action with an empty field, on the first
+    // draw in every band and on a redraw in the short band; the other bands draw again.
+    DrawWord();
+    if (state_.wordLen < 3) {
+        return;
+    }
+    while (!FitsBand(band, static_cast<std::size_t>(state_.wordLen))) {
+        DrawWord();
+        if (band == Band::Short && state_.wordLen < 3) {
+            return;
+        }
+    }
+
+    // Each free position lies in 1..wordLen; the first and last come up half as often.
+    const auto freePosition = [this] {
+        const double spread = static_cast<double>(state_.wordLen - 1);
+        return static_cast<std::int16_t>(RoundHalfEven(random_.RandomUnit() * spread + 1));
+    };
+    state_.pinPos1 = freePosition();
+    do {
+        state_.pinPos2 = freePosition();
+    } while (state_.pinPos2 == state_.pinPos1);
+
+    const auto length = static_cast<std::size_t>(state_.wordLen);
+    state_.letters.assign(length + 1, std::u32string());
+    for (std::size_t i = 1; i <= length; ++i) {
+        state_.letters[i] = state_.word.substr(i - 1, 1);
+    }
+    const auto at1 = static_cast<std::size_t>(state_.pinPos1 - 1);
+    const auto at2 = static_cast<std::size_t>(state_.pinPos2 - 1);
+    state_.pinLetter1 = state_.word.substr(at1, 1);
+    state_.pinLetter2 = state_.word.substr(at2, 1);
+
+    for (std::size_t i = 0; i < length; ++i) {
+        view_.WriteField(view_.ReadField() + U"*");
+    }
+    for (std::size_t slot = 1; slot <= 15; ++slot) {
+        state_.usedLetters[slot].clear();
+    }
+    state_.mask = view_.ReadField();
+    view_.WriteField(U"");
+    state_.mask[at1] = state_.pinLetter1[0];
+    state_.mask[at2] = state_.pinLetter2[0];
+    view_.WriteField(state_.mask);
+
+    cues_.PlayCue("new.wav", CueMode::Asynchronous);
+    state_.movesLeft = 10;
+    view_.WriteMovesLine(state_.movesLeft);
+    view_.Message(U"В слове " + Decimal(state_.wordLen) + U" букв");
+}
+
+} // namespace kvarlin

@@ -1,0 +1,38 @@
+#include "rules/game.h"
+
+#include <limits>
+
+namespace kvarlin {
+
+void Game::SayWord() {
+    if (NothingToPlay()) {
+        return;
+    }
+    // Two tries per word. Spent tries keep counting up to the 16-bit limit and stay spent.
+    if (state_.sayAttempts < std::numeric_limits<std::int16_t>::max()) {
+        ++state_.sayAttempts;
+    }
+    if (state_.sayAttempts > 2) {
+        cues_.PlayCue("loss.wav", CueMode::Synchronous);
+        view_.Message(U"Вы исчерпали количество попыток.");
+        return;
+    }
+    const std::u32string reply = view_.Input(U"Слово", InputTitle::Game);
+    if (reply.empty()) {
+        --state_.sayAttempts; // a cancelled box gives the try back
+        return;
+    }
+    // Exact: a different case or a blank around the word makes it wrong.
+    if (reply == state_.word) {
+        AddBucks(50);
+        view_.WriteField(state_.word);
+    } else {
+        cues_.PlayCue("slwhist.wav", CueMode::Synchronous);
+        view_.Message(U"Вы ошиблись.");
+        AddBucks(-30);
+    }
+    view_.WriteBucksLine(state_.bucks);
+    CheckProgress();
+}
+
+} // namespace kvarlin

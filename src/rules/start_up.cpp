@@ -1,0 +1,156 @@
+#include "rules/game.h"
+#include "rules/texts.h"
+#include "wordlist/word_file.h"
+#include "wordlist/word_list_check.h"
+
+#include <limits>
+
+namespace kvarlin {
+namespace {
+
+constexpr char32_t kWordFileName[] = U"words.dat";
+
+std::u32string ReadProblemText(ReadProblem problem) {
+    const std::u32string file = kWordFileName;
+    switch (problem) {
+    case ReadProblem::Missing:
+        return U"Не найден файл со словами " + file + U".";
+    case ReadProblem::IsDirectory:
+        return U"Файл со словами " + file + U" не читается: на его месте папка.";
+    case ReadProblem::Unreadable:
+    case ReadProblem::None:
+        break;
+    }
+    return U"Файл со словами " + file + U" не читается.";
+}
+
+std::u32string BandText(Band band) {
+    switch (band) {
+    case Band::Short:
+        return U"от 3 до 7 букв";
+    case Band::Medium:
+        return U"от 8 до 10 букв";
+    case Band::Long:
+        break;
+    }
+    return U"от 11 букв и длиннее";
+}
+
+std::u32string ListFaultText(const ListVerdict& verdict, std::size_t lines) {
+    const std::u32string file = kWordFileName;
+    switch (verdict.fault) {
+    case ListFault::TooFewLines:
+        return U"В файле со словами " + file + U" строк: " +
+               Decimal(static_cast<std::int64_t>(lines)) + U", а нужно не меньше 6.";
+    case ListFault::EmptyBand:
+        return U"В файле со словами " + file + U" нет ни одного слова " + BandText(verdict.band) +
+               U" среди строк, которые могут выпасть (все, кроме пяти последних).";
+    case ListFault::OverlongWord:
+        return U"В файле со словами " + file + U" строка " +
+               Decimal(static_cast<std::int64_t>(verdict.line) + 1) + U" длиннее 32767 букв.";
+    case ListFault::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+Game::Game(View& view, CuePlayer& cues, RandomSource& random)
+    : view_(view), cues_(cues), random_(random) {}
+
+void Game::EndProgram(int exitStatus) {
+    ended_ = true;
+    view_.EndProgram(exitStatus);
+}
+
+void Game::Load() {
+    if (view_.AnotherCopyRunning()) {
+        EndProgram(0);
+        return;
+    }
+    view_.SetColour(Element::Window, ColourPart::Background, 128, 128, 128);
+    view_.SetColour(Element::Window, ColourPart::Text, 0, 255, 0);
+    view_.SetColour(Element::Field, ColourPart::Background, 128, 128, 128);
+    for (const Element label : {Element::Label1, Element::Label2, Element::Label3}) {
+        view_.SetColour(label, ColourPart::Background, 128, 128, 128);
+        view_.SetColour(label, ColourPart::Text, 0, 255, 0);
+    }
+    view_.SetFieldFont(14, true);
+    view_.EnableField(false);
+    view_.ShowField(false);
+    view_.ShowMoveButton(false);
+    view_.EnableMoveButton(false);
+    StartingValues();
+    if (!LoadWordList()) {
+        return;
+    }
+}
+
+void Game::StartingValues() {
+    state_.movesLeft = 10;
+    state_.sayAttempts = 0;
+    state_.solvedCount = 0;
+    state_.rankCounter = 0;
+    state_.rank = kStartingRank;
+    state_.bucks = 10;
+    view_.WriteBucksLine(state_.bucks);
+    view_.WriteMovesLine(state_.movesLeft);
+    view_.WriteRankLine(state_.rank);
+}
+
+// A missing or broken list would end the game at the first draw (or never let a draw
+// end), so start-up says what is wrong with it and ends instead; it creates no file.
+bool Game::LoadWordList() {
+    const FileBytes file = ReadWholeFile(view_.ProgramDirectory() / "words.dat");
+    if (file.problem != ReadProblem::None) {
+        view_.Message(ReadProblemText(file.problem));
+        EndProgram(1);
+        return false;
+    }
+    const Descrambled plain = DescrambleText(TrimBlanks(file.bytes));
+    if (plain.bad) {
+        view_.Message(U"Файл со словами words.dat испорчен: группа " +
+                      Decimal(static_cast<std::int64_t>(plain.bad->group) + 1) + U" (с " +
+                      Decimal(static_cast<std::int64_t>(plain.bad->firstByte)) +
+                      U"-го знака) не даёт ни одной буквы.");
+        EndProgram(1);
+        return false;
+    }
+    std::vector<std::u32string> lines = CutLines(plain.text);
+    const ListVerdict verdict = JudgeWordList(SurveyWordList(lines));
+    if (verdict.fault != ListFault::None) {
+        view_.Message(ListFaultText(verdict, lines.size()));
+        EndProgram(1);
+        return false;
+    }
+    state_.wordList = std::move(lines);
+    return true;
+}
+
+void Game::StartNewGame() {
+    view_.EnableField(false);
+    view_.ShowField(false);
+    view_.ShowMoveButton(false);
+    view_.EnableMoveButton(false);
+    StartingValues();
+}
+
+void Game::Unload() {
+    EndProgram(0);
+}
+
+bool Game::NothingToPlay() {
+    const std::u32string field = view_.ReadField();
+    return field.empty() || field == state_.word;
+}
+
+void Game::AddBucks(std::int32_t amount) {
+    // The purse has no floor; it only never wraps.
+    const std::int64_t sum = static_cast<std::int64_t>(state_.bucks) + amount;
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+    state_.bucks = static_cast<std::int32_t>(sum < kLeast ? kLeast : (sum > kMost ? kMost : sum));
+}
+
+} // namespace kvarlin

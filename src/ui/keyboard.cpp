@@ -1,0 +1,45 @@
+#include "ui/keyboard.h"
+
+#include "rules/texts.h"
+#include "ui/keys.h"
+
+namespace kvarlin {
+
+void WindowKeyDown(const GameState& state, View& view, std::uint16_t key) {
+    switch (key) {
+    case kKeyCtrl:
+        if (view.IsFieldVisible()) {
+            view.FocusField();
+        }
+        break;
+    case kKeyF2:
+        view.Message(U"Ход: " + Decimal(state.movesLeft));
+        break;
+    case kKeyF3:
+        view.Message(U"У вас " + Decimal(state.bucks) + U" буксов");
+        break;
+    case kKeyF5:
+        view.Message(U"Вы " + state.rank + U"!");
+        break;
+    case kKeyEsc:
+        view.EndProgram(0);
+        break;
+    default:
+        break;
+    }
+}
+
+std::int32_t CaretColumn(View& view) {
+    const Caret caret = view.ReadCaret();
+    return caret.selectionEnd - caret.lineStart + 1;
+}
+
+void FieldKeyDown(const GameState& state, View& view, std::uint16_t key) {
+    const std::int32_t column = CaretColumn(view);
+    // Against wordLen, not wordLen + 1: Right beeps with the caret before the last letter.
+    if ((key == kKeyLeft && column == 1) || (key == kKeyRight && column == state.wordLen)) {
+        view.Beep();
+    }
+}
+
+} // namespace kvarlin

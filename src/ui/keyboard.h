@@ -1,0 +1,23 @@
+#pragma once
+
+#include "rules/game_state.h"
+#include "rules/view.h"
+
+#include <cstdint>
+
+// The keys of the window and of the word field. Neither handler changes the game or
+// swallows a key; modifiers are not read, so Shift+F2 acts as F2.
+namespace kvarlin {
+
+// The window's KeyDown, seen before the focused control gets the key: Ctrl gives the word
+// field the focus, F2, F3 and F5 report moves, bucks and rank, Esc ends the program.
+void WindowKeyDown(const GameState& state, View& view, std::uint16_t key);
+
+// The word field's KeyDown, before the field moves its caret: Left at column 1 and Right
+// at column wordLen (just before the last letter) beep.
+void FieldKeyDown(const GameState& state, View& view, std::uint16_t key);
+
+// 1 + the index just after the selection's end - the start of the caret's line.
+std::int32_t CaretColumn(View& view);
+
+} // namespace kvarlin

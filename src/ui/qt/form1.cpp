@@ -1,0 +1,168 @@
+#include "ui/qt/form1.h"
+
+#include "rules/texts.h"
+#include "ui/keyboard.h"
+#include "ui/menu_boxes.h"
+#include "ui/qt/key_map.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace kvarlin {
+namespace {
+
+// Places and sizes are given in twips, 1/1440 inch: 15 to a pixel at 96 dpi. Qt's
+// device-independent pixels are 96 dpi pixels, so high-DPI scaling keeps them right.
+constexpr int Px(int twips) {
+    return (twips * 2 + 15) / 30;
+}
+QRect Twips(int left, int top, int width, int height) {
+    return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+} // namespace
+
+Form1::Form1(Form1Services services)
+    : services_(std::move(services)), game_(*this, services_.cues, services_.random) {
+    setWindowTitle(QStringLiteral("\"") + QString::fromStdU32String(kAppTitle) +
+                   QStringLiteral("\""));
+    // A fixed single border: minimise and close, no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    BuildControls();
+    BuildMenu();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Key preview: the window sees every key before the control that has the focus.
+    qApp->installEventFilter(this);
+}
+
+Form1::~Form1() {
+    qApp->removeEventFilter(this);
+}
+
+void Form1::BuildControls() {
+    client_ = new QWidget(this);
+    client_->setFixedSize(Px(4680), Px(3150));
+    client_->setAutoFillBackground(true);
+    setCentralWidget(client_);
+
+    const auto label = [this](QRect place) {
+        auto* l = new QLabel(client_);
+        l->setGeometry(place);
+        l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        return l;
+    };
+    label3_ = label(Twips(562, 283, 75, 195));
+    label2_ = label(Twips(2340, 283, 75, 195));
+    label1_ = label(Twips(562, 567, 75, 195));
+
+    text1_ = new QLineEdit(client_);
+    text1_->setGeometry(Twips(240, 907, 4212, 567));
+    text1_->setAlignment(Qt::AlignCenter);
+    text1_->setReadOnly(true);
+    text1_->setContextMenuPolicy(Qt::NoContextMenu);
+
+    const auto button = [this](const char32_t* caption, QRect place) {
+        auto* b = new QPushButton(QString::fromStdU32String(caption), client_);
+        b->setGeometry(place);
+        b->setAutoDefault(false);
+        return b;
+    };
+    command2_ = button(U"ход", Twips(1778, 1701, 1134, 283));
+    command1_ = button(U"новое слово", Twips(120, 2268, 1417, 283));
+    command4_ = button(U"куплю букву", Twips(1680, 2268, 1417, 283));
+    command3_ = button(U"скажу слово", Twips(3240, 2268, 1417, 283));
+
+    // The tab order: Command1, Text1, Command2, Command3, Command4.
+    QWidget::setTabOrder(command1_, text1_);
+    QWidget::setTabOrder(text1_, command2_);
+    QWidget::setTabOrder(command2_, command3_);
+    QWidget::setTabOrder(command3_, command4_);
+
+    connect(command1_, &QPushButton::clicked, this,
+            [this] { Handle([this] { game_.NewWord(); }); });
+    connect(command2_, &QPushButton::clicked, this,
+            [this] { Handle([this] { game_.MakeMove(); }); });
+    connect(command3_, &QPushButton::clicked, this,
+            [this] { Handle([this] { game_.SayWord(); }); });
+    connect(command4_, &QPushButton::clicked, this,
+            [this] { Handle([this] { game_.BuyLetter(); }); });
+}
+
+void Form1::BuildMenu() {
+    QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+    QAction* about = help->addAction(QString::fromStdU32String(U"о игре"));
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    QAction* keys = help->addAction(QString::fromStdU32String(U"горячие клавиши"));
+    connect(about, &QAction::triggered, this, [this] { Handle([this] { ShowAboutBox(*this); }); });
+    connect(keys, &QAction::triggered, this, [this] { Handle([this] { ShowKeysBox(*this); }); });
+}
+
+bool Form1::Load() {
+    Handle([this] { game_.Load(); });
+    // The focus goes to the first control in tab order that can take it.
+    command1_->setFocus();
+    return !ended_;
+}
+
+void Form1::Handle(const std::function<void()>& handler) {
+    if (ended_ || busy_) {
+        return;
+    }
+    busy_ = true;
+    handler();
+    busy_ = false;
+    if (closePending_ && !ended_) {
+        closePending_ = false;
+        game_.Unload();
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || ended_) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) {
+        return false; // keys in a box go to the box
+    }
+    // A key that the focused control ignores travels on to its parents: act on it once.
+    QWidget* focused = QApplication::focusWidget();
+    if (widget != (focused != nullptr ? focused : this)) {
+        return false;
+    }
+    const std::uint16_t key = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+    Handle([this, widget, key] {
+        WindowKeyDown(game_.State(), *this, key);
+        if (!ended_ && widget == text1_) {
+            FieldKeyDown(game_.State(), *this, key);
+        }
+    });
+    // Neither handler consumes the key; only an ended program takes it.
+    return ended_;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (ended_) {
+        event->accept();
+        return;
+    }
+    if (busy_) {
+        // A close that comes while a cue holds a handler is handled after it.
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    Handle([this] { game_.Unload(); });
+    event->accept();
+}
+
+} // namespace kvarlin

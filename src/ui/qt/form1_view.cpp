@@ -1,0 +1,135 @@
+// The view operations of the game, carried out on Form1's widgets.
+#include "ui/qt/boxes.h"
+#include "ui/qt/form1.h"
+
+#include "rules/texts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kvarlin {
+namespace {
+
+QString Q(std::u32string_view text) {
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void SetLine(QLabel* label, const std::u32string& text) {
+    label->setText(Q(text));
+    label->adjustSize(); // auto-size: the top-left corner stays where it is
+}
+
+} // namespace
+
+void Form1::WriteBucksLine(std::int32_t bucks) {
+    SetLine(label1_, BucksLineText(bucks));
+}
+void Form1::WriteMovesLine(std::int16_t movesLeft) {
+    SetLine(label2_, MovesLineText(movesLeft));
+}
+void Form1::WriteRankLine(std::u32string_view rank) {
+    SetLine(label3_, RankLineText(rank));
+}
+
+std::u32string Form1::ReadField() {
+    return text1_->text().toStdU32String();
+}
+void Form1::WriteField(std::u32string_view text) {
+    text1_->setText(Q(text));
+}
+bool Form1::IsFieldVisible() {
+    return fieldShown_;
+}
+void Form1::ShowField(bool shown) {
+    fieldShown_ = shown;
+    text1_->setVisible(shown);
+}
+void Form1::EnableField(bool enabled) {
+    text1_->setEnabled(enabled);
+}
+void Form1::FocusField() {
+    text1_->setFocus(Qt::OtherFocusReason);
+}
+
+Caret Form1::ReadCaret() {
+    // Just after the selection's end, whichever way it was made; the caret otherwise.
+    const int end = text1_->hasSelectedText() ? text1_->selectionEnd() : text1_->cursorPosition();
+    return {end, 0}; // a single-line field: its one line starts at 0
+}
+
+void Form1::ShowMoveButton(bool shown) {
+    command2_->setVisible(shown);
+}
+void Form1::EnableMoveButton(bool enabled) {
+    command2_->setEnabled(enabled);
+}
+
+void Form1::Message(std::u32string_view text) {
+    ShowMessageBox(this, Q(text));
+}
+Answer Form1::Ask(std::u32string_view text) {
+    return AskYesNo(this, Q(text)) ? Answer::Yes : Answer::No;
+}
+std::u32string Form1::Input(std::u32string_view prompt, InputTitle title) {
+    const QString caption = Q(title == InputTitle::Game ? kBoxTitle : kAppTitle);
+    return AskText(this, Q(prompt), caption).toStdU32String();
+}
+
+void Form1::Beep() {
+    QApplication::beep();
+}
+
+void Form1::EndProgram(int exitStatus) {
+    ended_ = true;
+    exitStatus_ = exitStatus;
+    hide();
+    QCoreApplication::exit(exitStatus);
+}
+
+std::filesystem::path Form1::ProgramDirectory() {
+    return services_.programDir;
+}
+bool Form1::AnotherCopyRunning() {
+    return services_.anotherCopyRunning();
+}
+
+void Form1::SetColour(Element element, ColourPart part, int red, int green, int blue) {
+    QWidget* target = nullptr;
+    switch (element) {
+    case Element::Window:
+        target = client_;
+        break;
+    case Element::Field:
+        target = text1_;
+        break;
+    case Element::Label1:
+        target = label1_;
+        break;
+    case Element::Label2:
+        target = label2_;
+        break;
+    case Element::Label3:
+        target = label3_;
+        break;
+    }
+    QPalette palette = target->palette();
+    const QColor colour(red, green, blue);
+    if (element == Element::Field) {
+        palette.setColor(part == ColourPart::Background ? QPalette::Base : QPalette::Text, colour);
+    } else {
+        palette.setColor(part == ColourPart::Background ? QPalette::Window : QPalette::WindowText,
+                         colour);
+    }
+    target->setPalette(palette);
+}
+
+void Form1::SetFieldFont(double points, bool bold) {
+    QFont font = text1_->font();
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    text1_->setFont(font);
+}
+
+} // namespace kvarlin

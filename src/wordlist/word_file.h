@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// words.dat: the plain word list, one word a line (CR LF between lines), each character's
+// Windows-1251 code XOR-ed with a letter of a fixed key and written as three decimal digits.
+namespace kvarlin {
+
+// The scrambling key: six lower-case Latin letters, used in turn, the first for group 0.
+inline constexpr std::string_view kScrambleKey = "kvarln";
+
+enum class ReadProblem { None, Missing, IsDirectory, Unreadable };
+
+struct FileBytes {
+    std::string bytes; // one character per byte, as the file holds them
+    ReadProblem problem = ReadProblem::None;
+};
+
+// The whole file at `path`. Never creates or changes anything on disk.
+FileBytes ReadWholeFile(const std::filesystem::path& path);
+
+// A group whose number, XOR-ed with its key letter, gives no code from 0 to 255.
+struct BadGroup {
+    std::size_t group;     // counted from 0
+    std::size_t firstByte; // 1-based position of its first character in the text
+    std::int64_t code;
+};
+
+struct Descrambled {
+    std::u32string text;
+    std::optional<BadGroup> bad; // the first bad group; `text` is then empty
+};
+
+// The plain text that a scrambled text stands for, trailing blanks removed. Groups are
+// three characters from the start; a last group of one or two characters still counts.
+// Each group is read by the leading-number rule.
+Descrambled DescrambleText(std::string_view text);
+
+// The writer's direction: the scrambled form of `plain`, or nothing when a character has
+// no Windows-1251 code. No separators, no line break at the end.
+std::optional<std::string> ScrambleText(std::u32string_view plain);
+
+// The pieces between CR LF pairs, blanks kept. The empty text gives no lines at all; a
+// lone CR or LF does not cut.
+std::vector<std::u32string> CutLines(std::u32string_view text);
+
+// `text` without blanks (spaces only) at either end.
+std::string_view TrimBlanks(std::string_view text);
+std::u32string_view TrimBlanks(std::u32string_view text);
+
+} // namespace kvarlin

@@ -1,0 +1,168 @@
+#include "scripted_world.h"
+
+#include "rules/texts.h"
+#include "script_line.h"
+#include "wordlist/utf8.h"
+
+#include <sstream>
+
+namespace kvarlin::replay {
+
+namespace {
+
+std::string Q(std::u32string_view text) {
+    return Quote(ToUtf8(text));
+}
+std::string Bool(bool value) {
+    return value ? "true" : "false";
+}
+
+const char* ElementName(Element element) {
+    switch (element) {
+    case Element::Window:
+        return "window";
+    case Element::Field:
+        return "field";
+    case Element::Label1:
+        return "label1";
+    case Element::Label2:
+        return "label2";
+    case Element::Label3:
+        return "label3";
+    }
+    return "?";
+}
+
+const std::string kTitle = ToUtf8(kBoxTitle);
+
+} // namespace
+
+void Transcript::Line(const std::string& line) {
+    Flush();
+    out_ << line << '\n';
+}
+
+void Transcript::Field(std::u32string_view text) {
+    pendingField_ = std::u32string(text);
+}
+
+void Transcript::Flush() {
+    if (pendingField_) {
+        out_ << "field " << Q(*pendingField_) << '\n';
+        pendingField_.reset();
+    }
+}
+
+void ScriptedView::WriteBucksLine(std::int32_t bucks) {
+    out_.Line("bucks-line " + Q(BucksLineText(bucks)));
+}
+void ScriptedView::WriteMovesLine(std::int16_t movesLeft) {
+    out_.Line("moves-line " + Q(MovesLineText(movesLeft)));
+}
+void ScriptedView::WriteRankLine(std::u32string_view rank) {
+    out_.Line("rank-line " + Q(RankLineText(rank)));
+}
+void ScriptedView::WriteField(std::u32string_view text) {
+    field_ = text;
+    out_.Field(text);
+}
+void ScriptedView::ShowField(bool shown) {
+    fieldVisible_ = shown;
+    out_.Line("field-visible " + Bool(shown));
+}
+void ScriptedView::EnableField(bool enabled) {
+    fieldEnabled_ = enabled;
+    out_.Line("field-enabled " + Bool(enabled));
+}
+void ScriptedView::FocusField() {
+    out_.Line("field-focus");
+}
+void ScriptedView::ShowMoveButton(bool shown) {
+    moveVisible_ = shown;
+    out_.Line("move-visible " + Bool(shown));
+}
+void ScriptedView::EnableMoveButton(bool enabled) {
+    moveEnabled_ = enabled;
+    out_.Line("move-enabled " + Bool(enabled));
+}
+void ScriptedView::Message(std::u32string_view text) {
+    out_.Line("message " + Q(text) + " title " + Quote(kTitle));
+}
+Answer ScriptedView::Ask(std::u32string_view text) {
+    if (answers_.yesNo.empty()) {
+        throw ScenarioError("a Yes/No box asks " + Q(text) + " and no yes or no is queued");
+    }
+    const Answer answer = answers_.yesNo.front();
+    answers_.yesNo.pop_front();
+    out_.Line("ask " + Q(text) + " title " + Quote(kTitle) + " -> " +
+              (answer == Answer::Yes ? "yes" : "no"));
+    return answer;
+}
+std::u32string ScriptedView::Input(std::u32string_view prompt, InputTitle title) {
+    if (answers_.replies.empty()) {
+        throw ScenarioError("an input box asks " + Q(prompt) + " and no reply is queued");
+    }
+    std::u32string reply = answers_.replies.front();
+    answers_.replies.pop_front();
+    const std::string titled = title == InputTitle::Game ? " title " + Quote(kTitle) : "";
+    out_.Line("input " + Q(prompt) + titled + " -> " + Q(reply));
+    return reply;
+}
+void ScriptedView::Beep() {
+    out_.Line("beep");
+}
+void ScriptedView::EndProgram(int /*exitStatus*/) {
+    ended_ = true;
+    out_.Line("end");
+}
+void ScriptedView::SetColour(Element element, ColourPart part, int red, int green, int blue) {
+    std::ostringstream line;
+    line << "colour " << ElementName(element) << ' '
+         << (part == ColourPart::Background ? "background" : "text") << ' ' << red << ' ' << green
+         << ' ' << blue;
+    out_.Line(line.str());
+}
+void ScriptedView::SetFieldFont(double points, bool bold) {
+    std::ostringstream line;
+    line << "field-font " << points << ' ' << (bold ? "bold" : "regular");
+    out_.Line(line.str());
+}
+
+void ScriptedCues::PlayCue(std::string_view fileName, CueMode mode) {
+    out_.Line("cue " + std::string(fileName) + (mode == CueMode::Synchronous ? " sync" : " async"));
+}
+
+double ScriptedRandom::RandomUnit() {
+    if (answers_.randoms.empty()) {
+        throw ScenarioError("the game draws a random number and none is queued");
+    }
+    const double value = answers_.randoms.front();
+    answers_.randoms.pop_front();
+    return value;
+}
+void ScriptedRandom::Reseed() {
+    out_.Line("reseed");
+}
+
+std::string StateLine(const GameState& s, ScriptedView& view) {
+    std::ostringstream line;
+    line << "state wordList=" << s.wordList.size() << " wordLen=" << s.wordLen << " usedLetters=";
+    bool first = true;
+    for (std::size_t i = 0; i < s.usedLetters.size(); ++i) {
+        if (!s.usedLetters[i].empty()) {
+            line << (first ? "" : ",") << i << ':' << Q(s.usedLetters[i]);
+            first = false;
+        }
+    }
+    line << " letters=" << s.letters.size() << " word=" << Q(s.word) << " mask=" << Q(s.mask)
+         << " movesLeft=" << s.movesLeft << " sayAttempts=" << s.sayAttempts << " bucks=" << s.bucks
+         << " bandShort=" << s.bandShort << " bandMedium=" << s.bandMedium
+         << " bandLong=" << s.bandLong << " pinLetter1=" << Q(s.pinLetter1)
+         << " pinLetter2=" << Q(s.pinLetter2) << " solvedCount=" << s.solvedCount
+         << " rankCounter=" << s.rankCounter << " rank=" << Q(s.rank) << " pinPos1=" << s.pinPos1
+         << " pinPos2=" << s.pinPos2 << " field=" << Q(view.ReadField())
+         << " fieldVisible=" << Bool(view.IsFieldVisible());
+    return line.str();
+}
+
+} // namespace kvarlin::replay

@@ -1,0 +1,210 @@
+// kvarlin-words: makes, reads and checks the game's word file words.dat.
+//   kvarlin-words encode LIST.txt OUT.dat   UTF-8 words, one a line, to the file format
+//   kvarlin-words decode IN.dat             the lines of a word file, as UTF-8
+//   kvarlin-words check IN.dat              line and band counts, and every problem found
+#include "wordlist/utf8.h"
+#include "wordlist/word_file.h"
+#include "wordlist/word_list_check.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kvarlin;
+namespace fs = std::filesystem;
+
+constexpr int kBadInput = 1;
+constexpr int kUsage = 2;
+
+int Usage() {
+    std::cerr << "usage: kvarlin-words encode LIST.txt OUT.dat\n"
+                 "       kvarlin-words decode IN.dat\n"
+                 "       kvarlin-words check IN.dat\n";
+    return kUsage;
+}
+
+bool ReadBytes(const fs::path& path, std::string& bytes) {
+    const FileBytes file = ReadWholeFile(path);
+    switch (file.problem) {
+    case ReadProblem::None:
+        bytes = file.bytes;
+        return true;
+    case ReadProblem::Missing:
+        std::cerr << path.string() << ": no such file\n";
+        break;
+    case ReadProblem::IsDirectory:
+        std::cerr << path.string() << ": is a directory\n";
+        break;
+    case ReadProblem::Unreadable:
+        std::cerr << path.string() << ": cannot be read\n";
+        break;
+    }
+    return false;
+}
+
+// The lines of a word file, as the game reads them at start-up.
+bool ReadWordFile(const fs::path& path, std::vector<std::u32string>& lines) {
+    std::string bytes;
+    if (!ReadBytes(path, bytes)) {
+        return false;
+    }
+    const Descrambled plain = DescrambleText(TrimBlanks(bytes));
+    if (plain.bad) {
+        std::cerr << path.string() << ": group " << plain.bad->group + 1 << " (at byte "
+                  << plain.bad->firstByte << ") gives code " << plain.bad->code
+                  << ", which is no character (0-255)\n";
+        return false;
+    }
+    lines = CutLines(plain.text);
+    return true;
+}
+
+int Encode(const fs::path& listPath, const fs::path& outPath) {
+    std::string bytes;
+    if (!ReadBytes(listPath, bytes)) {
+        return kBadInput;
+    }
+    const auto text = FromUtf8(bytes);
+    if (!text) {
+        std::cerr << listPath.string() << ": not valid UTF-8\n";
+        return kBadInput;
+    }
+    // One word a line; a final line break (LF or CR LF) ends the last line, no more.
+    std::vector<std::u32string> words;
+    std::u32string_view rest = *text;
+    while (!rest.empty()) {
+        const auto end = rest.find(U'\n');
+        std::u32string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == U'\r') {
+            line.remove_suffix(1);
+        }
+        words.emplace_back(line);
+        rest = end == rest.npos ? std::u32string_view() : rest.substr(end + 1);
+    }
+    std::u32string plain;
+    bool ok = true;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!ScrambleText(words[i])) {
+            std::cerr << listPath.string() << ":" << i + 1
+                      << ": a character outside Windows-1251 in \"" << ToUtf8(words[i]) << "\"\n";
+            ok = false;
+        }
+        plain += (i == 0 ? U"" : U"\r\n") + words[i];
+    }
+    if (!ok) {
+        return kBadInput;
+    }
+    // Written to a temporary file beside the target and renamed, so that a failure never
+    // leaves a partial word file behind.
+    const fs::path temporary = outPath.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << *ScrambleText(plain);
+        out.close();
+        if (!out) {
+            std::cerr << outPath.string() << ": cannot be written\n";
+            std::error_code ec;
+            fs::remove(temporary, ec);
+            return kBadInput;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, outPath, ec);
+    if (ec) {
+        std::cerr << outPath.string() << ": cannot be written: " << ec.message() << '\n';
+        fs::remove(temporary, ec);
+        return kBadInput;
+    }
+    return 0;
+}
+
+int Decode(const fs::path& path) {
+    std::vector<std::u32string> lines;
+    if (!ReadWordFile(path, lines)) {
+        return kBadInput;
+    }
+    for (const auto& line : lines) {
+        std::cout << ToUtf8(line) << '\n';
+    }
+    return 0;
+}
+
+const char* BandName(Band band) {
+    switch (band) {
+    case Band::Short:
+        return "short (3-7 letters)";
+    case Band::Medium:
+        return "medium (8-10 letters)";
+    case Band::Long:
+        return "long (11+ letters)";
+    }
+    return "";
+}
+
+int Check(const fs::path& path) {
+    std::vector<std::u32string> lines;
+    if (!ReadWordFile(path, lines)) {
+        return kBadInput;
+    }
+    const ListReport report = SurveyWordList(lines);
+    std::cout << "lines: " << report.lines << '\n';
+    std::cout << "drawable lines: " << DrawableLineCount(report.lines) << '\n';
+    for (const Band band : kBands) {
+        std::cout << "  " << BandName(band) << ": "
+                  << report.drawablePerBand[static_cast<std::size_t>(band)] << '\n';
+    }
+    std::size_t problems = 0;
+    const auto problem = [&](std::size_t line, const std::string& what) {
+        std::cout << "problem: line " << line + 1 << ": " << what << '\n';
+        ++problems;
+    };
+    if (report.lines < kMinimumLines) {
+        std::cout << "problem: " << report.lines << " lines, the game needs at least "
+                  << kMinimumLines << '\n';
+        ++problems;
+    } else {
+        for (const Band band : kBands) {
+            if (report.drawablePerBand[static_cast<std::size_t>(band)] == 0) {
+                std::cout << "problem: no drawable word in the " << BandName(band) << " band\n";
+                ++problems;
+            }
+        }
+    }
+    if (report.overlongLine) {
+        problem(*report.overlongLine, "longer than 32767 letters");
+    }
+    std::set<std::u32string> seen;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::u32string& line = lines[i];
+        if (TrimBlanks(line).size() != line.size()) {
+            problem(i, "blanks around \"" + ToUtf8(line) + "\"");
+        }
+        if (!seen.insert(std::u32string(TrimBlanks(line))).second) {
+            problem(i, "duplicate \"" + ToUtf8(TrimBlanks(line)) + "\"");
+        }
+    }
+    std::cout << "problems: " << problems << '\n';
+    return problems == 0 ? 0 : kBadInput;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "encode") {
+        return Encode(args[1], args[2]);
+    }
+    if (args.size() == 2 && args[0] == "decode") {
+        return Decode(args[1]);
+    }
+    if (args.size() == 2 && args[0] == "check") {
+        return Check(args[1]);
+    }
+    return Usage();
+}
