@@ -1,0 +1,36 @@
+#include "rules/rounding.h"
+#include "rules/texts.h"
+
+#include <gtest/gtest.h>
+
+namespace kvarlin {
+namespace {
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+    const std::pair<double, std::int64_t> cases[] = {
+        {14.5, 14},       {15.5, 16},       {0.5, 0},     {1.5, 2},          {2.5, 2},    {-0.5, 0},
+        {-1.5, -2},       {-2.5, -2},       {-14.5, -14}, {2.4999, 2},       {2.5001, 3}, {-0.4, 0},
+        {0.2 * 5 + 1, 2}, {0.8 * 5 + 1, 5}, {29.99, 30},  {1e30, INT64_MAX},
+    };
+    for (const auto& [value, rounded] : cases) {
+        EXPECT_EQ(RoundHalfEven(value), rounded) << value;
+    }
+}
+
+TEST(StatusLines, NumbersArePlainDecimal) {
+    EXPECT_EQ(BucksLineText(10), U"у вас 10 буксов");
+    EXPECT_EQ(BucksLineText(-40), U"у вас -40 буксов");
+    EXPECT_EQ(MovesLineText(0), U"ход: 0");
+    EXPECT_EQ(RankLineText(U"новичок"), U"играет: новичок");
+}
+
+TEST(LowerCase, CapitalsOfCyrillicAndLatinOnly) {
+    EXPECT_EQ(LowerCase(U"АБВЭЮЯ"), U"абвэюя");
+    EXPECT_EQ(LowerCase(U"Ё"), U"ё");
+    EXPECT_EQ(LowerCase(U"ЎІЇЄҐ"), U"ўіїєґ");
+    EXPECT_EQ(LowerCase(U"QwZ"), U"qwz");
+    EXPECT_EQ(LowerCase(U"1 ж!*ß"), U"1 ж!*ß");
+}
+
+} // namespace
+} // namespace kvarlin
