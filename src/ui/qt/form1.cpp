@@ -134,12 +134,17 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr || widget->window() != this) {
         return false; // keys in a box go to the box
     }
-    // A key that the focused control ignores travels on to its parents: act on it once.
-    QWidget* focused = QApplication::focusWidget();
-    if (widget != (focused != nullptr ? focused : this)) {
+    // A key that the focused control ignores travels on to its parents as the same event:
+    // act on its first delivery only, the one to the control that has the focus.
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (event == lastKey_ && keyEvent->timestamp() == lastKeyTime_ && lastKeyTarget_ != nullptr &&
+        widget != lastKeyTarget_ && widget->isAncestorOf(lastKeyTarget_)) {
         return false;
     }
-    const std::uint16_t key = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+    lastKey_ = event;
+    lastKeyTime_ = keyEvent->timestamp();
+    lastKeyTarget_ = widget;
+    const std::uint16_t key = VirtualKeyOf(keyEvent->key());
     Handle([this, widget, key] {
         WindowKeyDown(game_.State(), *this, key);
         if (!ended_ && widget == text1_) {

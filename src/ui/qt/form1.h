@@ -4,6 +4,7 @@
 #include "rules/view.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <filesystem>
 #include <functional>
@@ -93,6 +94,10 @@ private:
     QPushButton* command4_ = nullptr;
     // The field's shown/hidden flag as last set: the window itself may not be shown yet.
     bool fieldShown_ = false;
+    // The key press last acted on, to know it again as it travels on to the parents.
+    const QEvent* lastKey_ = nullptr;
+    quint64 lastKeyTime_ = 0;
+    QPointer<QWidget> lastKeyTarget_;
     bool busy_ = false;
     bool closePending_ = false;
     bool ended_ = false;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 
 namespace kvarlin {
 namespace {
@@ -85,7 +86,11 @@ void Form1::EndProgram(int exitStatus) {
     ended_ = true;
     exitStatus_ = exitStatus;
     hide();
-    QCoreApplication::exit(exitStatus);
+    // Before the event loop runs (start-up) there is nothing to leave, and an exit asked
+    // then would end the first box's loop instead.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(exitStatus);
+    }
 }
 
 std::filesystem::path Form1::ProgramDirectory() {

@@ -1,0 +1,224 @@
+#include "ui/qt/form1.h"
+#include "window_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+namespace kvarlin::test {
+namespace {
+
+// Eleven lines: lines 0..5 can come up. The random values 0.3, 0.3, 0.9 draw line
+// RoundHalfEven(0.3 * 5) = 2, «собака», with the free positions RoundHalfEven(0.3 * 5 + 1)
+// = 2 and RoundHalfEven(0.9 * 5 + 1) = 6: the field shows «*о***а».
+const std::vector<std::u32string> kWords = {U"кот",  U"дом",          U"собака", U"картошка",
+                                            U"лес",  U"велосипедист", U"сад",    U"мир",
+                                            U"луна", U"река",         U"гора"};
+
+QString Q(const char32_t* text) {
+    return QString::fromStdU32String(text);
+}
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowLooksAsDesigned();
+    void startUpShowsTheStatusLinesAndThreeButtons();
+    void menuBoxesShowTheirTexts();
+    void missingWordFileEndsBeforeTheWindowShows();
+    void reportKeysWorkFromTheFieldAndTheCaretStillMoves();
+    void ctrlMovesTheFocusIntoTheField();
+    void escEndsTheProgram();
+};
+
+void Form1Test::windowLooksAsDesigned() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(window.windowTitle(), Q(U"\"Кварлин слов\""));
+    QCOMPARE(window.windowTitle().size(), 14);
+    QCOMPARE(window.centralWidget()->size(), QSize(312, 210));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    // Twips / 15, rounded: e.g. Command2 at 1778 x 1701 twips is 118.5 x 113.4 pixels.
+    struct Place {
+        QWidget* control;
+        QRect pixels;
+        const char32_t* caption;
+    };
+    const Place places[] = {
+        {window.Text1(), {16, 60, 281, 38}, U""},
+        {window.Command2(), {119, 113, 76, 19}, U"ход"},
+        {window.Command1(), {8, 151, 94, 19}, U"новое слово"},
+        {window.Command4(), {112, 151, 94, 19}, U"куплю букву"},
+        {window.Command3(), {216, 151, 94, 19}, U"скажу слово"},
+    };
+    for (const Place& place : places) {
+        QCOMPARE(place.control->geometry(), place.pixels);
+        if (auto* button = qobject_cast<QPushButton*>(place.control)) {
+            QCOMPARE(button->text(), Q(place.caption));
+        }
+    }
+    // Labels keep their top-left corner and take the size of their text.
+    QCOMPARE(window.Label3()->pos(), QPoint(37, 19));
+    QCOMPARE(window.Label2()->pos(), QPoint(156, 19));
+    QCOMPARE(window.Label1()->pos(), QPoint(37, 38));
+    QCOMPARE(window.Label1()->size(), window.Label1()->sizeHint());
+
+    QCOMPARE(window.Command1()->nextInFocusChain(), window.Text1());
+    QCOMPARE(window.Text1()->nextInFocusChain(), window.Command2());
+    QCOMPARE(window.Command2()->nextInFocusChain(), window.Command3());
+    QCOMPARE(window.Command3()->nextInFocusChain(), window.Command4());
+    QVERIFY(window.Text1()->isReadOnly());
+    QCOMPARE(window.Text1()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+}
+
+void Form1Test::startUpShowsTheStatusLinesAndThreeButtons() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.Label1()->text(), Q(U"у вас 10 буксов"));
+    QCOMPARE(window.Label2()->text(), Q(U"ход: 10"));
+    QCOMPARE(window.Label3()->text(), Q(U"играет: новичок"));
+    QVERIFY(!window.Text1()->isVisible());
+    QVERIFY(!window.Command2()->isVisible());
+    QVERIFY(window.Command1()->isVisible());
+    QVERIFY(window.Command3()->isVisible());
+    QVERIFY(window.Command4()->isVisible());
+    QCOMPARE(window.Text1()->font().pointSizeF(), 14.0);
+    QVERIFY(window.Text1()->font().bold());
+    QCOMPARE(window.State().wordList.size(), kWords.size());
+}
+
+void Form1Test::menuBoxesShowTheirTexts() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    QVERIFY(window.Load());
+    window.show();
+    const QList<QAction*> menus = window.menuBar()->actions();
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus[0]->text(), QStringLiteral("?"));
+    const QList<QAction*> items = menus[0]->menu()->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->text(), Q(U"о игре"));
+    QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(items[1]->text(), Q(U"горячие клавиши"));
+    QVERIFY(items[1]->shortcut().isEmpty());
+
+    std::vector<SeenBox> seen;
+    AnswerNextBox(seen);
+    items[0]->trigger();
+    AnswerNextBox(seen);
+    items[1]->trigger();
+    QCOMPARE(seen.size(), 2u);
+    QCOMPARE(seen[0].title, Q(U"Игра"));
+    QCOMPARE(seen[0].text, Q(U"Угадывайте слова, копите буксы и становитесь кварлином!"));
+    QCOMPARE(seen[1].text, Q(U"f2- ход\nf3- буксы\nf5- уровень\nctrl- переход к текстовому окну"));
+    QCOMPARE(window.Label1()->text(), Q(U"у вас 10 буксов"));
+}
+
+void Form1Test::missingWordFileEndsBeforeTheWindowShows() {
+    WindowFixture fixture({});
+    std::vector<SeenBox> seen;
+    AnswerNextBox(seen);
+    QVERIFY(!fixture.Window().Load());
+    QCOMPARE(fixture.Window().ExitStatus(), 1);
+    QVERIFY(!fixture.Window().isVisible());
+    QCOMPARE(seen.size(), 1u);
+    QCOMPARE(seen[0].title, Q(U"Игра"));
+    QVERIFY(seen[0].text.contains(QStringLiteral("words.dat")));
+    QVERIFY(QDir(fixture.dir.path()).isEmpty()); // nothing was created
+}
+
+// The offscreen platform gives the activation back to the window only when asked.
+void Reactivate(Form1& window) {
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+void DrawWord(Form1& window) {
+    std::vector<SeenBox> seen;
+    AnswerNextBox(seen);
+    window.Command1()->click();
+    QCOMPARE(seen.size(), 1u);
+    QCOMPARE(seen[0].text, Q(U"В слове 6 букв"));
+    QCOMPARE(window.Text1()->text(), Q(U"*о***а"));
+    Reactivate(window);
+}
+
+void ShowActive(Form1& window) {
+    QVERIFY(window.Load());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+void Form1Test::reportKeysWorkFromTheFieldAndTheCaretStillMoves() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    DrawWord(window);
+    window.Text1()->setFocus();
+    window.Text1()->setCursorPosition(0);
+    QCOMPARE(QApplication::focusWidget(), window.Text1());
+
+    std::vector<SeenBox> seen;
+    AnswerNextBox(seen);
+    QTest::keyClick(window.Text1(), Qt::Key_F2);
+    Reactivate(window);
+    AnswerNextBox(seen);
+    QTest::keyClick(window.Text1(), Qt::Key_F3, Qt::ShiftModifier); // modifiers are not read
+    QCOMPARE(seen.size(), 2u);
+    QCOMPARE(seen[0].text, Q(U"Ход: 10"));
+    QCOMPARE(seen[1].text, Q(U"У вас 10 буксов"));
+    Reactivate(window);
+    QCOMPARE(QApplication::focusWidget(), window.Text1());
+    // The key preview consumes nothing: the field still moves its caret.
+    QTest::keyClick(window.Text1(), Qt::Key_Right);
+    QCOMPARE(window.Text1()->cursorPosition(), 1);
+    QTest::keyClick(window.Text1(), Qt::Key_End);
+    QCOMPARE(window.Text1()->cursorPosition(), 6);
+}
+
+void Form1Test::ctrlMovesTheFocusIntoTheField() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    // No word yet: the field is hidden and Ctrl does nothing.
+    QTest::keyClick(window.Command3(), Qt::Key_Control);
+    QCOMPARE(QApplication::focusWidget(), window.Command1());
+    DrawWord(window);
+    window.Command4()->setFocus();
+    QTest::keyClick(window.Command4(), Qt::Key_Control);
+    QCOMPARE(QApplication::focusWidget(), window.Text1());
+}
+
+void Form1Test::escEndsTheProgram() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    DrawWord(window);
+    QTest::keyClick(window.Command1(), Qt::Key_Escape);
+    QVERIFY(window.Ended());
+    QCOMPARE(window.ExitStatus(), 0);
+    QVERIFY(!window.isVisible());
+    // Nothing of the game runs any more.
+    window.Command1()->click();
+    QCOMPARE(window.Label1()->text(), Q(U"у вас 10 буксов"));
+}
+
+} // namespace
+} // namespace kvarlin::test
+
+QTEST_MAIN(kvarlin::test::Form1Test)
+#include "form1_test.moc"

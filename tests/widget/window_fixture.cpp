@@ -1,0 +1,53 @@
+#include "window_fixture.h"
+
+#include "wordlist/word_file.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <fstream>
+
+namespace kvarlin::test {
+
+WindowFixture::WindowFixture(const std::vector<std::u32string>& words) {
+    const std::filesystem::path programDir = QFile::encodeName(dir.path()).toStdString();
+    if (!words.empty()) {
+        std::u32string plain;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            plain += (i == 0 ? U"" : U"\r\n") + words[i];
+        }
+        std::ofstream(programDir / "words.dat", std::ios::binary) << *ScrambleText(plain);
+    }
+    window_ =
+        std::make_unique<Form1>(Form1Services{cues, random, programDir, [] { return false; }});
+}
+
+void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply) {
+    // Polls until the box is up: it opens inside the handler, after this returns.
+    QTimer::singleShot(10, [&seen, reply] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr) {
+            AnswerNextBox(seen, reply);
+            return;
+        }
+        if (auto* message = qobject_cast<QMessageBox*>(box)) {
+            seen.push_back({message->windowTitle(), message->text()});
+            QAbstractButton* answer = message->button(QMessageBox::Ok);
+            if (answer == nullptr) {
+                answer = message->button(QMessageBox::Yes);
+            }
+            answer->click();
+        } else if (auto* input = qobject_cast<QInputDialog*>(box)) {
+            seen.push_back({input->windowTitle(), input->labelText()});
+            input->setTextValue(reply);
+            input->accept();
+        }
+    });
+}
+
+} // namespace kvarlin::test

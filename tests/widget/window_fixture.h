@@ -1,0 +1,67 @@
+#pragma once
+
+#include "rules/cue_player.h"
+#include "rules/random_source.h"
+#include "ui/qt/form1.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvarlin::test {
+
+struct Cue {
+    std::string file;
+    CueMode mode;
+};
+
+class RecordingCues final : public CuePlayer {
+public:
+    void PlayCue(std::string_view fileName, CueMode mode) override {
+        played.push_back({std::string(fileName), mode});
+        if (onCue) {
+            onCue(mode);
+        }
+    }
+    std::vector<Cue> played;
+    std::function<void(CueMode)> onCue;
+};
+
+// The same few numbers again and again: the draws are then known in advance.
+class CyclingRandom final : public RandomSource {
+public:
+    double RandomUnit() override { return values[next++ % values.size()]; }
+    void Reseed() override {}
+    std::vector<double> values = {0.3, 0.3, 0.9};
+    std::size_t next = 0;
+};
+
+// What a modal box showed before the fixture answered it.
+struct SeenBox {
+    QString title;
+    QString text;
+};
+
+// A game window over a program directory of its own, holding words.dat made from `words`
+// (or none at all when `words` is empty).
+class WindowFixture {
+public:
+    explicit WindowFixture(const std::vector<std::u32string>& words);
+    Form1& Window() { return *window_; }
+    RecordingCues cues;
+    CyclingRandom random;
+    QTemporaryDir dir;
+
+private:
+    std::unique_ptr<Form1> window_;
+};
+
+// Answers the next modal box that opens (OK, Yes, or `reply` for an input box) and
+// records what it showed into `seen`.
+void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply = QString());
+
+} // namespace kvarlin::test
