@@ -1,0 +1,115 @@
+// The eight cues that the build makes with kvarlin-cues and lays in sound/ beside the game.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const std::filesystem::path kSoundDir = KVARLIN_SOUND_DIR;
+
+struct CueLimit {
+    const char* name;
+    double maxSeconds;
+};
+
+// Each cue is short, since a synchronous one holds the game while it sounds.
+constexpr CueLimit kCues[] = {
+    {"new.wav", 1.0},     {"sound.wav", 0.5}, {"op.wav", 0.35},  {"loss.wav", 1.0},
+    {"slwhist.wav", 1.2}, {"cat.wav", 1.2},   {"word.wav", 1.5}, {"fanfar.wav", 2.5},
+};
+
+// -1 dBFS of full scale (32768): 32768 * 10^(-1/20) = 29204.6.
+constexpr int kMaxPeak = 29204;
+// -30 dBFS: quieter than this would not be heard over the room.
+constexpr int kMinPeak = 1036;
+// A sound that starts or ends further from zero than 1 % of full scale clicks.
+constexpr int kMaxEdge = 328;
+
+std::vector<std::int16_t> LoadSamples(const std::filesystem::path& path) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 size = 0;
+    if (SDL_LoadWAV(path.string().c_str(), &spec, &data, &size) == nullptr) {
+        ADD_FAILURE() << "SDL_LoadWAV(" << path << "): " << SDL_GetError();
+        return {};
+    }
+    EXPECT_EQ(spec.freq, 44100);
+    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(size % 2, 0u);
+    std::vector<std::int16_t> samples(size / 2);
+    std::memcpy(samples.data(), data, samples.size() * 2);
+    SDL_FreeWAV(data);
+    return samples;
+}
+
+std::vector<char> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CueFiles, EachLoadsAndKeepsItsFormatLengthAndLevel) {
+    for (const CueLimit& cue : kCues) {
+        SCOPED_TRACE(cue.name);
+        const std::vector<std::int16_t> samples = LoadSamples(kSoundDir / cue.name);
+        ASSERT_FALSE(samples.empty());
+        const double seconds = static_cast<double>(samples.size()) / 44100.0;
+        EXPECT_LE(seconds, cue.maxSeconds);
+        EXPECT_GE(seconds, 0.05);
+        int peak = 0;
+        for (std::int16_t s : samples) {
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        }
+        EXPECT_LE(peak, kMaxPeak);
+        EXPECT_GE(peak, kMinPeak);
+        EXPECT_LE(std::abs(static_cast<int>(samples.front())), kMaxEdge);
+        EXPECT_LE(std::abs(static_cast<int>(samples.back())), kMaxEdge);
+    }
+}
+
+TEST(CueFiles, SynthesiserWritesTheSameBytesEveryRun) {
+    const auto base = std::filesystem::temp_directory_path() /
+                      ("kvarlin-cues-determinism-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    const std::filesystem::path runs[] = {base / "first", base / "second"};
+    for (const auto& dir : runs) {
+        const std::string command =
+            std::string("\"") + KVARLIN_CUES_TOOL + "\" \"" + dir.string() + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    std::set<std::string> expected;
+    for (const CueLimit& cue : kCues) {
+        expected.insert(cue.name);
+    }
+    for (const auto& dir : runs) {
+        std::set<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            written.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(written, expected) << dir;
+    }
+    for (const CueLimit& cue : kCues) {
+        SCOPED_TRACE(cue.name);
+        const std::vector<char> first = ReadBytes(runs[0] / cue.name);
+        EXPECT_FALSE(first.empty());
+        EXPECT_EQ(first, ReadBytes(runs[1] / cue.name));
+        // The build's own run gave the same, too.
+        EXPECT_EQ(first, ReadBytes(kSoundDir / cue.name));
+    }
+    std::filesystem::remove_all(base);
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+#include "audio/sdl_cue_player.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace kvarlin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// What a WAV file holds, for writing test cues in any format SDL reads.
+struct WavFormat {
+    const char* label;
+    std::uint16_t tag; // 1: integer PCM, 3: IEEE float
+    std::uint16_t channels;
+    std::uint32_t rate;
+    std::uint16_t bits;
+};
+
+constexpr WavFormat kGameFormat{"s16 mono 44.1 kHz", 1, 1, 44100, 16};
+
+void Put(std::vector<char>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+// A quiet 440 Hz tone of the given length.
+void WriteWav(const std::filesystem::path& path, const WavFormat& format, milliseconds length) {
+    const auto frames = static_cast<std::uint32_t>(format.rate * length.count() / 1000);
+    const std::uint32_t bytesPerSample = format.bits / 8u;
+    const std::uint32_t dataBytes = frames * format.channels * bytesPerSample;
+    std::vector<char> out;
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    Put(out, 36 + dataBytes, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put(out, 16, 4);
+    Put(out, format.tag, 2);
+    Put(out, format.channels, 2);
+    Put(out, format.rate, 4);
+    Put(out, format.rate * format.channels * bytesPerSample, 4);
+    Put(out, format.channels * bytesPerSample, 2);
+    Put(out, format.bits, 2);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    Put(out, dataBytes, 4);
+    for (std::uint32_t n = 0; n < frames; ++n) {
+        const double x = 0.25 * std::sin(2.0 * 3.14159265358979 * 440.0 * n / format.rate);
+        for (std::uint16_t c = 0; c < format.channels; ++c) {
+            if (format.tag == 3) {
+                const float f = static_cast<float>(x);
+                std::uint32_t bits = 0;
+                static_assert(sizeof bits == sizeof f);
+                std::memcpy(&bits, &f, sizeof f);
+                Put(out, bits, 4);
+            } else if (format.bits == 8) {
+                Put(out, static_cast<std::uint32_t>(std::lround(128.0 + 127.0 * x)), 1);
+            } else {
+                const auto s = static_cast<std::int16_t>(std::lround(32767.0 * x));
+                Put(out, static_cast<std::uint16_t>(s), 2);
+            }
+        }
+    }
+    std::ofstream(path, std::ios::binary)
+        .write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+milliseconds Elapsed(Clock::time_point since) {
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - since);
+}
+
+// Bytes that a cue of this length takes in the player's format (16-bit mono).
+std::uint32_t QueueBytesFor(milliseconds length) {
+    return static_cast<std::uint32_t>(SdlCuePlayer::kRate * length.count() / 1000 * 2);
+}
+
+constexpr milliseconds kShort{400};
+constexpr milliseconds kLong{2000};
+// Room for a busy test machine on top of the player's own bound.
+constexpr milliseconds kSlack{350};
+// "At once": no waiting for any cue, only loading a small file.
+constexpr milliseconds kAtOnce{100};
+
+class SdlCuePlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kvarlin-cues-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::create_directories(dir_);
+        WriteWav(dir_ / "short.wav", kGameFormat, kShort);
+        WriteWav(dir_ / "long.wav", kGameFormat, kLong);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    SdlCuePlayer MakePlayer() {
+        return SdlCuePlayer(dir_, [this] {
+            pumpTimes_.push_back(Clock::now());
+            if (onPump_) {
+                onPump_();
+            }
+        });
+    }
+
+    // Plays a cue and tells how long the call took.
+    static milliseconds Play(SdlCuePlayer& player, const std::string& name, CueMode mode) {
+        const auto start = Clock::now();
+        player.PlayCue(name, mode);
+        return Elapsed(start);
+    }
+
+    std::filesystem::path dir_;
+    std::vector<Clock::time_point> pumpTimes_;
+    std::function<void()> onPump_;
+};
+
+TEST_F(SdlCuePlayerTest, OpensTheSilentDeviceUnderTheDummyDriver) {
+    SdlCuePlayer player = MakePlayer();
+    EXPECT_EQ(player.DriverName(), "dummy");
+    EXPECT_NE(player.DeviceId(), 0u);
+    EXPECT_EQ(player.QueuedBytes(), 0u);
+}
+
+// Whatever format the file is in, a synchronous cue lasts as long as the file does: it is
+// converted to the device's format, never played fast or slow.
+TEST_F(SdlCuePlayerTest, SynchronousCueReturnsWhenItHasEnded) {
+    const WavFormat formats[] = {
+        kGameFormat,
+        {"u8 stereo 22.05 kHz", 1, 2, 22050, 8},
+        {"s16 stereo 48 kHz", 1, 2, 48000, 16},
+        {"float mono 8 kHz", 3, 1, 8000, 32},
+    };
+    SdlCuePlayer player = MakePlayer();
+    for (const WavFormat& format : formats) {
+        SCOPED_TRACE(format.label);
+        const std::string name = std::string("cue-") + std::to_string(&format - formats) + ".wav";
+        WriteWav(dir_ / name, format, kShort);
+        pumpTimes_.clear();
+        const auto start = Clock::now();
+        player.PlayCue(name, CueMode::Synchronous);
+        const milliseconds took = Elapsed(start);
+        EXPECT_GE(took, kShort * 9 / 10);
+        EXPECT_LE(took, kShort + SdlCuePlayer::kMaxOverrun + kSlack);
+        EXPECT_EQ(player.QueuedBytes(), 0u);
+        // The window is let to repaint all through the wait, not only at its end.
+        ASSERT_GE(pumpTimes_.size(), 10u);
+        EXPECT_LE(pumpTimes_.front() - start, milliseconds(50));
+        for (std::size_t i = 1; i < pumpTimes_.size(); ++i) {
+            EXPECT_LE(pumpTimes_[i] - pumpTimes_[i - 1], milliseconds(60)) << "pump " << i;
+        }
+    }
+}
+
+TEST_F(SdlCuePlayerTest, SecondSynchronousCueAlsoWaitsItsLength) {
+    // The cache holds the converted cue; playing it again is the same wait.
+    SdlCuePlayer player = MakePlayer();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const milliseconds took = Play(player, "short.wav", CueMode::Synchronous);
+        EXPECT_GE(took, kShort * 9 / 10);
+        EXPECT_LE(took, kShort + SdlCuePlayer::kMaxOverrun + kSlack);
+    }
+}
+
+TEST_F(SdlCuePlayerTest, AsynchronousCueReturnsAtOnceAndPlaysOn) {
+    SdlCuePlayer player = MakePlayer();
+    EXPECT_LT(Play(player, "long.wav", CueMode::Asynchronous), kAtOnce);
+    EXPECT_TRUE(pumpTimes_.empty());
+    // Still sounding: most of its two seconds wait for the device.
+    EXPECT_GT(player.QueuedBytes(), QueueBytesFor(kLong) / 2);
+}
+
+TEST_F(SdlCuePlayerTest, NewCueCutsOffTheOneStillSounding) {
+    struct Case {
+        const char* label;
+        const char* next;
+        CueMode mode;
+        std::uint32_t maxQueuedAfter; // bytes left for the device once the call returns
+        milliseconds minTook, maxTook;
+    };
+    const Case cases[] = {
+        // Waits for its own end only, not for the rest of the long cue.
+        {"sync after async", "short.wav", CueMode::Synchronous, 0, kShort * 9 / 10,
+         kShort + SdlCuePlayer::kMaxOverrun + kSlack},
+        {"async after async", "short.wav", CueMode::Asynchronous, QueueBytesFor(kShort),
+         milliseconds(0), kAtOnce},
+        // A cue that cannot be played still silences the earlier one.
+        {"missing after async", "missing.wav", CueMode::Asynchronous, 0, milliseconds(0), kAtOnce},
+        {"missing sync after async", "missing.wav", CueMode::Synchronous, 0, milliseconds(0),
+         kAtOnce},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SdlCuePlayer player = MakePlayer();
+        player.PlayCue("long.wav", CueMode::Asynchronous);
+        ASSERT_GT(player.QueuedBytes(), QueueBytesFor(kLong) / 2);
+        const milliseconds took = Play(player, c.next, c.mode);
+        EXPECT_GE(took, c.minTook);
+        EXPECT_LE(took, c.maxTook);
+        EXPECT_LE(player.QueuedBytes(), c.maxQueuedAfter);
+    }
+}
+
+TEST_F(SdlCuePlayerTest, UnplayableFileIsSilenceWithoutWaitOrMessage) {
+    WriteBytes(dir_ / "text.wav", "this is not a sound file\n");
+    WriteBytes(dir_ / "empty.wav", "");
+    WriteBytes(dir_ / "riff-only.wav", std::string("RIFF\x04\0\0\0WAVE", 12));
+    std::filesystem::create_directories(dir_ / "folder.wav");
+    const char* const names[] = {"missing.wav", "text.wav", "empty.wav",      "riff-only.wav",
+                                 "folder.wav",  "",         "no/such/dir.wav"};
+    SdlCuePlayer player = MakePlayer();
+    for (const char* name : names) {
+        for (CueMode mode : {CueMode::Synchronous, CueMode::Asynchronous}) {
+            SCOPED_TRACE(std::string(name) + (mode == CueMode::Synchronous ? " sync" : " async"));
+            ::testing::internal::CaptureStdout();
+            ::testing::internal::CaptureStderr();
+            const milliseconds took = Play(player, name, mode);
+            const std::string out = ::testing::internal::GetCapturedStdout();
+            const std::string err = ::testing::internal::GetCapturedStderr();
+            EXPECT_LT(took, kAtOnce);
+            EXPECT_TRUE(pumpTimes_.empty());
+            EXPECT_EQ(player.QueuedBytes(), 0u);
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(err, "");
+        }
+    }
+    // The player is not put out by them: a good cue still plays its full length.
+    EXPECT_GE(Play(player, "short.wav", CueMode::Synchronous), kShort * 9 / 10);
+}
+
+TEST_F(SdlCuePlayerTest, FileThatAppearsLaterIsPlayed) {
+    SdlCuePlayer player = MakePlayer();
+    EXPECT_LT(Play(player, "late.wav", CueMode::Synchronous), kAtOnce);
+    WriteWav(dir_ / "late.wav", kGameFormat, kShort);
+    EXPECT_GE(Play(player, "late.wav", CueMode::Synchronous), kShort * 9 / 10);
+}
+
+// A device that stops taking audio must not hold the game: the wait ends at the cue's
+// length plus the player's margin, and what is left is dropped.
+TEST_F(SdlCuePlayerTest, StalledDeviceDoesNotHoldASynchronousCue) {
+    SdlCuePlayer player = MakePlayer();
+    ASSERT_NE(player.DeviceId(), 0u);
+    bool locked = false;
+    onPump_ = [&] {
+        if (!locked) {
+            SDL_LockAudioDevice(player.DeviceId()); // the audio thread can take nothing more
+            locked = true;
+        }
+    };
+    const milliseconds took = Play(player, "long.wav", CueMode::Synchronous);
+    const std::uint32_t left = player.QueuedBytes();
+    if (locked) {
+        SDL_UnlockAudioDevice(player.DeviceId());
+    }
+    EXPECT_GE(took, kLong * 9 / 10);
+    EXPECT_LE(took, kLong + SdlCuePlayer::kMaxOverrun + kSlack);
+    EXPECT_EQ(left, 0u);
+}
+
+TEST_F(SdlCuePlayerTest, ClosingDoesNotWaitForTheCueStillSounding) {
+    const auto start = Clock::now();
+    {
+        SdlCuePlayer player = MakePlayer();
+        player.PlayCue("long.wav", CueMode::Asynchronous);
+    }
+    EXPECT_LT(Elapsed(start), kLong / 4);
+}
+
+TEST_F(SdlCuePlayerTest, FallsBackToTheSilentDeviceWhenNoneOpens) {
+    // A driver that no system has stands for a machine without sound.
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before != nullptr ? before : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        SdlCuePlayer player = MakePlayer();
+        EXPECT_EQ(player.DriverName(), "dummy");
+        EXPECT_NE(player.DeviceId(), 0u);
+        const milliseconds took = Play(player, "short.wav", CueMode::Synchronous);
+        EXPECT_GE(took, kShort * 9 / 10);
+        EXPECT_LE(took, kShort + SdlCuePlayer::kMaxOverrun + kSlack);
+    }
+    if (before != nullptr) {
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+}
+
+} // namespace
+} // namespace kvarlin

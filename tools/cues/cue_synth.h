@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvarlin::cues {
+
+inline constexpr int kRate = 44100;
+
+struct CueFile {
+    std::string name;              // e.g. "new.wav"
+    std::vector<std::int16_t> pcm; // mono, kRate samples a second
+};
+
+// The game's eight cues. Pure arithmetic with no seed or clock: every call gives the same
+// samples.
+std::vector<CueFile> MakeCues();
+
+// A RIFF WAVE file: 16-bit PCM, mono, kRate.
+std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& pcm);
+
+} // namespace kvarlin::cues
