@@ -1,11 +1,11 @@
 // «Кварлин слов»: the program. Everything it needs lies beside it: words.dat and sound/.
 #include "audio/sdl_cue_player.h"
 #include "rules/random_source.h"
+#include "ui/qt/cue_wait.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/single_instance.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 
 #include <memory>
@@ -44,10 +44,8 @@ int main(int argc, char** argv) {
     if (!form.Load()) {
         return form.ExitStatus();
     }
-    // While a cue holds a handler the window repaints, and the player's input waits.
-    cues.Open(std::make_unique<kvarlin::SdlCuePlayer>(programDir / "sound", [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }));
+    cues.Open(std::make_unique<kvarlin::SdlCuePlayer>(programDir / "sound",
+                                                      kvarlin::RepaintWhileCuePlays));
     form.show();
     return QApplication::exec();
 }

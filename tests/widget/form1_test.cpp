@@ -1,3 +1,4 @@
+#include "ui/qt/cue_wait.h"
 #include "ui/qt/form1.h"
 #include "window_fixture.h"
 
@@ -6,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace kvarlin::test {
 namespace {
@@ -32,6 +34,7 @@ private slots:
     void reportKeysWorkFromTheFieldAndTheCaretStillMoves();
     void ctrlMovesTheFocusIntoTheField();
     void escEndsTheProgram();
+    void inputDuringASynchronousCueWaitsForItsEnd();
 };
 
 void Form1Test::windowLooksAsDesigned() {
@@ -215,6 +218,50 @@ void Form1Test::escEndsTheProgram() {
     // Nothing of the game runs any more.
     window.Command1()->click();
     QCOMPARE(window.Label1()->text(), Q(U"у вас 10 буксов"));
+}
+
+// A click that comes while a cue holds a handler is queued by the window system; the
+// window repaints meanwhile but runs no handler until the cue has ended.
+void Form1Test::inputDuringASynchronousCueWaitsForItsEnd() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    DrawWord(window);
+
+    BoxAnswerer answerer({QStringLiteral("с")});
+    std::size_t cuesWhenTheCueEnded = 0;
+    fixture.cues.onCue = [&](CueMode mode) {
+        if (mode != CueMode::Synchronous) {
+            return;
+        }
+        // The player clicks «новое слово» as the cue starts.
+        QWindow* handle = window.windowHandle();
+        const QPointF at = window.Command1()->mapTo(&window, window.Command1()->rect().center());
+        QWindowSystemInterface::handleMouseEvent(handle, at, handle->mapToGlobal(at),
+                                                 Qt::LeftButton, Qt::LeftButton,
+                                                 QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent(handle, at, handle->mapToGlobal(at), Qt::NoButton,
+                                                 Qt::LeftButton, QEvent::MouseButtonRelease);
+        QElapsedTimer cue;
+        cue.start();
+        while (cue.elapsed() < 200) {
+            RepaintWhileCuePlays();
+            QThread::msleep(5);
+        }
+        cuesWhenTheCueEnded = fixture.cues.played.size();
+    };
+    // «с» opens position 1 of «собака»: "op.wav" plays to its end before the letter shows.
+    window.Command2()->click();
+    QCOMPARE(window.Text1()->text(), Q(U"со***а"));
+    QTRY_COMPARE(answerer.seen.size(), 2u);
+    // Nothing of the click ran during the cue: new.wav, sound.wav and op.wav had played.
+    QCOMPARE(cuesWhenTheCueEnded, 3u);
+    QCOMPARE(answerer.seen[0].text, Q(U"введите букву"));
+    QCOMPARE(answerer.seen[1].text, Q(U"В слове 6 букв"));
+    QCOMPARE(fixture.cues.played.size(), 4u);
+    QCOMPARE(fixture.cues.played[3].file, std::string("new.wav"));
+    // +10 for the letter, then -50 for giving the word up.
+    QCOMPARE(window.Label1()->text(), Q(U"у вас -30 буксов"));
 }
 
 } // namespace

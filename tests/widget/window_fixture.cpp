@@ -27,6 +27,52 @@ WindowFixture::WindowFixture(const std::vector<std::u32string>& words) {
         std::make_unique<Form1>(Form1Services{cues, random, programDir, [] { return false; }});
 }
 
+namespace {
+
+// Answers `box` and records it; false when it is no box of the game's.
+bool Answer(QWidget* box, std::vector<SeenBox>& seen, const QString& reply) {
+    if (auto* message = qobject_cast<QMessageBox*>(box)) {
+        seen.push_back({message->windowTitle(), message->text()});
+        QAbstractButton* answer = message->button(QMessageBox::Ok);
+        if (answer == nullptr) {
+            answer = message->button(QMessageBox::Yes);
+        }
+        answer->click();
+        return true;
+    }
+    if (auto* input = qobject_cast<QInputDialog*>(box)) {
+        seen.push_back({input->windowTitle(), input->labelText()});
+        input->setTextValue(reply);
+        input->accept();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+BoxAnswerer::BoxAnswerer(std::vector<QString> replies) : replies_(std::move(replies)) {
+    auto* timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("box-answerer"));
+    QObject::connect(timer, &QTimer::timeout, timer, [this] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        const bool input = qobject_cast<QInputDialog*>(box) != nullptr;
+        const QString reply = input && next_ < replies_.size() ? replies_[next_] : QString();
+        if (Answer(box, seen, reply) && input) {
+            ++next_;
+        }
+    });
+    timer->start(5);
+    timer_ = 1;
+}
+
+BoxAnswerer::~BoxAnswerer() {
+    delete qApp->findChild<QTimer*>(QStringLiteral("box-answerer"));
+}
+
 void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply) {
     // Polls until the box is up: it opens inside the handler, after this returns.
     QTimer::singleShot(10, [&seen, reply] {
@@ -35,18 +81,7 @@ void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply) {
             AnswerNextBox(seen, reply);
             return;
         }
-        if (auto* message = qobject_cast<QMessageBox*>(box)) {
-            seen.push_back({message->windowTitle(), message->text()});
-            QAbstractButton* answer = message->button(QMessageBox::Ok);
-            if (answer == nullptr) {
-                answer = message->button(QMessageBox::Yes);
-            }
-            answer->click();
-        } else if (auto* input = qobject_cast<QInputDialog*>(box)) {
-            seen.push_back({input->windowTitle(), input->labelText()});
-            input->setTextValue(reply);
-            input->accept();
-        }
+        Answer(box, seen, reply);
     });
 }
 

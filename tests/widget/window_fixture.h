@@ -64,4 +64,17 @@ private:
 // records what it showed into `seen`.
 void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply = QString());
 
+// Answers every box that opens from now on, the input boxes with `replies` in turn.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(std::vector<QString> replies);
+    ~BoxAnswerer();
+    std::vector<SeenBox> seen;
+
+private:
+    std::vector<QString> replies_;
+    std::size_t next_ = 0;
+    int timer_ = 0;
+};
+
 } // namespace kvarlin::test
