@@ -1,0 +1,98 @@
+// A word list longer than the 16-bit design (32,773 lines) must still draw every line that
+// can come up, without leaving the list.
+#include "rules/game.h"
+#include "wordlist/word_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace kvarlin {
+namespace {
+
+class QuietView final : public View {
+public:
+    explicit QuietView(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    void WriteBucksLine(std::int32_t) override {}
+    void WriteMovesLine(std::int16_t) override {}
+    void WriteRankLine(std::u32string_view) override {}
+    std::u32string ReadField() override { return field_; }
+    void WriteField(std::u32string_view text) override { field_ = text; }
+    bool IsFieldVisible() override { return visible_; }
+    void ShowField(bool shown) override { visible_ = shown; }
+    void EnableField(bool) override {}
+    void FocusField() override {}
+    Caret ReadCaret() override { return {}; }
+    void ShowMoveButton(bool) override {}
+    void EnableMoveButton(bool) override {}
+    void Message(std::u32string_view text) override { lastMessage = text; }
+    Answer Ask(std::u32string_view) override { return Answer::Yes; }
+    std::u32string Input(std::u32string_view, InputTitle) override { return {}; }
+    void Beep() override {}
+    void EndProgram(int) override { ended = true; }
+    std::filesystem::path ProgramDirectory() override { return dir_; }
+    bool AnotherCopyRunning() override { return false; }
+    void SetColour(Element, ColourPart, int, int, int) override {}
+    void SetFieldFont(double, bool) override {}
+
+    std::u32string lastMessage;
+    bool ended = false;
+
+private:
+    std::filesystem::path dir_;
+    std::u32string field_;
+    bool visible_ = false;
+};
+
+class NoCues final : public CuePlayer {
+public:
+    void PlayCue(std::string_view, CueMode) override {}
+};
+
+class Sequence final : public RandomSource {
+public:
+    explicit Sequence(std::vector<double> values) : values_(std::move(values)) {}
+    double RandomUnit() override { return values_.at(next_++); }
+    void Reseed() override {}
+
+private:
+    std::vector<double> values_;
+    std::size_t next_ = 0;
+};
+
+TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
+    // 40,000 lines: U = 39,999, so the draw can reach line 39,994 and no further.
+    std::vector<std::u32string> lines(40000, U"кот");
+    lines[1] = U"картошка";
+    lines[39994] = U"велосипедист";
+    lines[39995] = U"крокодильчик"; // among the last five: never drawn
+    std::u32string plain;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        plain += (i == 0 ? U"" : U"\r\n") + lines[i];
+    }
+    const auto dir = std::filesystem::temp_directory_path() / "kvarlin-long-list-test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "words.dat", std::ios::binary) << *ScrambleText(plain);
+
+    QuietView view(dir);
+    NoCues cues;
+    // 0.99999 * 39994 = 39993.6 rounds to line 39994; the free positions are
+    // RoundHalfEven(0 * 11 + 1) = 1 and RoundHalfEven(0.5 * 11 + 1) = RoundHalfEven(6.5) = 6.
+    Sequence random({0.99999, 0.0, 0.5});
+    Game game(view, cues, random);
+    game.Load();
+    ASSERT_FALSE(view.ended);
+    ASSERT_EQ(game.State().wordList.size(), 40000u);
+    game.MutableState().solvedCount = 11; // the long band
+    game.NewWord();
+    EXPECT_EQ(game.State().word, U"велосипедист");
+    EXPECT_EQ(game.State().pinPos1, 1);
+    EXPECT_EQ(game.State().pinPos2, 6);
+    EXPECT_EQ(view.ReadField(), U"в****и******");
+    EXPECT_EQ(view.lastMessage, U"В слове 12 букв");
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace kvarlin
