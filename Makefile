@@ -26,3 +26,17 @@ test-asan:
 
 clean:
 	rm -rf build
+
+# Installing and packaging. `make install` installs the build of $(PRESET) under $(PREFIX),
+# staged under $(DESTDIR) when it is given; `make package` makes the .deb in build/release.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: install package
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+package:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@cd build/release && cpack -G DEB
