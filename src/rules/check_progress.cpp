@@ -14,18 +14,19 @@ void Game::CheckProgress() {
     }
     // rankCounter steps over 6 and 13, so that "мастер" comes with the 5th solved word
     // and "знаток" with the 11th; the 18th reaches 20, the top rank.
+    const auto rankUp = [this](std::int16_t nextCounter, const char32_t* message,
+                               const char32_t* rank) {
+        state_.rankCounter = nextCounter;
+        cues_.PlayCue("fanfar.wav", CueMode::Synchronous);
+        view_.Message(message);
+        state_.rank = rank;
+    };
     switch (state_.rankCounter) {
     case 5:
-        state_.rankCounter = 6;
-        cues_.PlayCue("fanfar.wav", CueMode::Synchronous);
-        view_.Message(U"Поздравляю! Вы мастер!");
-        state_.rank = U"мастер";
+        rankUp(6, U"Поздравляю! Вы мастер!", U"мастер");
         break;
     case 12:
-        state_.rankCounter = 13;
-        cues_.PlayCue("fanfar.wav", CueMode::Synchronous);
-        view_.Message(U"Поздравляю! Вы знаток!");
-        state_.rank = U"знаток";
+        rankUp(13, U"Поздравляю! Вы знаток!", U"знаток");
         break;
     case 20:
         cues_.PlayCue("fanfar.wav", CueMode::Synchronous);
