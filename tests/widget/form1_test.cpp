@@ -128,6 +128,14 @@ void Form1Test::menuBoxesShowTheirTexts() {
     QCOMPARE(seen[0].text, Q(U"Угадывайте слова, копите буксы и становитесь кварлином!"));
     QCOMPARE(seen[1].text, Q(U"f2- ход\nf3- буксы\nf5- уровень\nctrl- переход к текстовому окну"));
     QCOMPARE(window.Label1()->text(), Q(U"у вас 10 буксов"));
+
+    // F1 is the menu item's own shortcut, before any word.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    AnswerNextBox(seen);
+    QTest::keyClick(window.Command1(), Qt::Key_F1);
+    QCOMPARE(seen.size(), 3u);
+    QCOMPARE(seen[2].text, seen[0].text);
 }
 
 void Form1Test::missingWordFileEndsBeforeTheWindowShows() {
