@@ -1,0 +1,221 @@
+#!/bin/bash
+# Plays the real program on a private X server, the way a player would:
+#   - the window appears with its title, quotes included, and a fixed client area of
+#     312 × 210 pixels below the menu bar;
+#   - a second copy started meanwhile ends at once, with status 0 and no window;
+#   - a click on «новое слово» shows the box «Игра» with the word's length, and the word's
+#     cue is heard (the game found words.dat and sound/ beside itself);
+#   - Return closes the box, Esc ends the program with status 0.
+#
+# usage: play.sh --game PROGRAM [--cwd DIR] [--shot FILE.png] [--window-shot FILE.png]
+#   --cwd          the working directory the game is started from (default: a fresh empty one)
+#   --shot         where to write a screenshot of the screen taken while the box is shown
+#   --window-shot  where to write a picture of the window with the word in play, box closed
+set -euo pipefail
+
+game=""
+workdir=""
+shot=""
+window_shot=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --game) game="$2"; shift 2 ;;
+        --cwd) workdir="$2"; shift 2 ;;
+        --shot) shot="$2"; shift 2 ;;
+        --window-shot) window_shot="$2"; shift 2 ;;
+        *) echo "play.sh: unknown argument $1" >&2; exit 2 ;;
+    esac
+done
+[ -n "$game" ] || { echo "usage: play.sh --game PROGRAM [--cwd DIR] [--shot FILE.png]" \
+    "[--window-shot FILE.png]" >&2; exit 2; }
+
+readonly TITLE='^"Кварлин слов"$'
+readonly BOX_TITLE='^Игра$'
+readonly CLIENT_W=312 CLIENT_H=210
+# «новое слово» in the client area: left 8, top 151, 94 × 19 pixels.
+readonly BUTTON_X=$((8 + 94 / 2)) BUTTON_Y=$((151 + 19 / 2))
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${tmp:-}" ] && [ -s "$tmp/game.log" ]; then
+        echo "--- the game's output:" >&2
+        cat "$tmp/game.log" >&2
+    fi
+    exit 1
+}
+note() { echo "ok: $*"; }
+
+for tool in Xvfb xdotool xwininfo xprop import flock; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+[ -x "$game" ] || fail "no program at $game"
+game=$(realpath -s "$game")
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/kvarlin-play.XXXXXX")
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    # Only the processes this script started.
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid" 2>/dev/null || true
+        sleep 0.2
+        kill -KILL "$game_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+# Only one copy of the game runs per user, so games of different test runs (other build
+# folders, other presets) must take turns.
+exec 9>"${TMPDIR:-/tmp}/kvarlin-play-$(id -u).lock"
+flock -w 150 9 || fail "another game test held the lock for too long"
+if grep -q "@kvarlin-slov-$(id -u)\$" /proc/net/unix 2>/dev/null; then
+    fail "a copy of the game is already running for this user; close it and run the test again"
+fi
+
+# A private X server on a display number that it picks itself among the free ones.
+Xvfb -displayfd 8 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+    8>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+    sleep 0.1
+done
+[ -s "$tmp/display" ] || fail "Xvfb gave no display number within 10 s"
+export DISPLAY=":$(tr -dc 0-9 <"$tmp/display")"
+note "X server on $DISPLAY"
+
+# The game on that server: Qt's X11 platform at 96 dpi, SDL's disk driver writing what would
+# be heard into a file, and the player's working directory.
+[ -n "$workdir" ] || { workdir="$tmp/cwd"; mkdir "$workdir"; }
+mkdir -m 700 "$tmp/runtime"
+# run_game NAME [PREFIX...]: the game, run through PREFIX (e.g. timeout), its cues in $tmp/NAME.raw.
+run_game() {
+    local name="$1"
+    shift
+    (cd "$workdir" && exec "$@" env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
+        -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI -u QT_QPA_PLATFORMTHEME \
+        QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$tmp/runtime" \
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/$name.raw" "$game")
+}
+
+# Waits up to $1 tenths of a second for a visible window whose title matches $2.
+wait_window() {
+    local ids
+    for _ in $(seq "$1"); do
+        ids=$(xdotool search --onlyvisible --name "$2" 2>/dev/null || true)
+        if [ -n "$ids" ]; then
+            echo "$ids"
+            return 0
+        fi
+        if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then
+            return 1
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+count_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l || true; }
+# Whether the file holds any sample that is not silence.
+sounded() { [ -s "$1" ] && [ -n "$(tr -d '\0' <"$1" | head -c 1)" ]; }
+
+run_game first >"$tmp/game.log" 2>&1 &
+game_pid=$!
+window=""
+for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name "$TITLE" 2>/dev/null || true)
+    [ -n "$window" ] && break
+    [ "$(count_windows "$BOX_TITLE")" -eq 0 ] ||
+        fail "a box «Игра» came up instead of the window: words.dat not found?"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before it showed its window"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled \"Кварлин слов\" within 20 s"
+[ "$(echo "$window" | wc -l)" -eq 1 ] || fail "more than one window titled \"Кварлин слов\""
+note "the window is up (id $window)"
+[ "$(count_windows "$BOX_TITLE")" -eq 0 ] || fail "a box «Игра» is open at start: words.dat not found?"
+
+# The size: the window is the client area plus the menu bar above it, and cannot be resized.
+geometry=$(xwininfo -id "$window")
+width=$(sed -n 's/^ *Width: *//p' <<<"$geometry")
+height=$(sed -n 's/^ *Height: *//p' <<<"$geometry")
+menubar=$((height - CLIENT_H))
+[ "$width" -eq "$CLIENT_W" ] || fail "the window is $width pixels wide, not $CLIENT_W"
+[ "$menubar" -ge 10 ] && [ "$menubar" -le 40 ] ||
+    fail "the window is $height pixels high: no room for a menu bar above a $CLIENT_H-pixel client area"
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q "minimum size: $width by $height" <<<"$hints" &&
+    grep -q "maximum size: $width by $height" <<<"$hints" ||
+    fail "the window can be resized: $hints"
+note "client area ${width}×$((height - menubar)) below a menu bar of $menubar pixels, fixed size"
+
+# A second copy ends at once, with status 0, before it shows anything.
+start=$(date +%s%N)
+second_status=0
+run_game second timeout 10 >"$tmp/second.log" 2>&1 || second_status=$?
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+[ "$second_status" -ne 124 ] || fail "the second copy was still running after 10 s"
+[ "$second_status" -eq 0 ] || fail "the second copy ended with status $second_status"
+[ "$elapsed_ms" -lt 5000 ] || fail "the second copy took $elapsed_ms ms to end"
+[ "$(count_windows "$TITLE")" -eq 1 ] || fail "the second copy left a window"
+[ "$(count_windows "$BOX_TITLE")" -eq 0 ] || fail "the second copy left a box"
+kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended when the second started"
+note "a second copy ended with status 0 after $elapsed_ms ms, showing nothing"
+
+# «новое слово»: the box with the word's length, and the cue of a new word.
+sounded "$tmp/first.raw" && fail "the game sounded before a word was drawn"
+xdotool mousemove --sync --window "$window" "$BUTTON_X" $((menubar + BUTTON_Y))
+xdotool click 1
+box=$(wait_window 100 "$BOX_TITLE") || fail "no box «Игра» within 10 s of clicking «новое слово»"
+note "the box «Игра» is up (id $box)"
+for _ in $(seq 50); do
+    sounded "$tmp/first.raw" && break
+    sleep 0.1
+done
+sounded "$tmp/first.raw" || fail "no cue was heard for the new word: sound/ not found?"
+note "the new word's cue was heard"
+
+if [ -n "$shot" ]; then
+    mkdir -p "$(dirname "$shot")"
+    import -window root "$shot" || fail "no screenshot"
+    [ -s "$shot" ] || fail "the screenshot $shot is empty"
+    note "screenshot in $shot"
+fi
+
+# Return closes the box; the game goes on.
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 50); do
+    [ "$(count_windows "$BOX_TITLE")" -eq 0 ] && break
+    sleep 0.1
+done
+[ "$(count_windows "$BOX_TITLE")" -eq 0 ] || fail "Return did not close the box"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended when the box was closed"
+note "Return closed the box"
+if [ -n "$window_shot" ]; then
+    mkdir -p "$(dirname "$window_shot")"
+    sleep 0.3 # the window repaints where the box was
+    import -window "$window" "$window_shot" || fail "no picture of the window"
+    note "picture of the window in $window_shot"
+fi
+
+# Esc ends the program with status 0.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key Escape
+for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game was still running 10 s after Esc"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status after Esc"
+note "Esc ended the game with status 0"
+echo "PASS"
