@@ -73,7 +73,7 @@ trap 'exit 1' INT TERM HUP
 # Only one copy of the game runs per user, so games of different test runs (other build
 # folders, other presets) must take turns.
 exec 9>"${TMPDIR:-/tmp}/kvarlin-play-$(id -u).lock"
-flock -w 150 9 || fail "another game test held the lock for too long"
+flock -w 90 9 || fail "another game test held the lock for too long"
 if grep -q "@kvarlin-slov-$(id -u)\$" /proc/net/unix 2>/dev/null; then
     fail "a copy of the game is already running for this user; close it and run the test again"
 fi
