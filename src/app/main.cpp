@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 
 #include <memory>
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvarlin"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.kvarlin.Kvarlin"));
+    // The icon of the installed game; from the build tree the window has the default one.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.kvarlin.Kvarlin")));
 
     const std::filesystem::path programDir =
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
