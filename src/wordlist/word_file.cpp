@@ -3,6 +3,7 @@
 #include "wordlist/cp1251.h"
 #include "wordlist/leading_number.h"
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -52,30 +53,64 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
     if (!in) {
         return {{}, ReadProblem::Unreadable};
     }
+    // The length is asked of the file system, then that many bytes are read in one go.
+    const std::uintmax_t length = std::filesystem::file_size(path, ec);
+    if (ec) {
+        return {{}, ReadProblem::Unreadable};
+    }
     FileBytes result;
-    result.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    result.bytes.resize(static_cast<std::size_t>(length));
+    in.read(result.bytes.data(), static_cast<std::streamsize>(length));
+    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) != length) {
         return {{}, ReadProblem::Unreadable};
     }
     return result;
 }
 
 Descrambled DescrambleText(std::string_view text) {
-    Descrambled result;
-    result.text.reserve(text.size() / 3 + 1);
-    for (std::size_t start = 0, group = 0; start < text.size(); start += 3, ++group) {
-        const auto keyLetter =
-            static_cast<unsigned char>(kScrambleKey[group % kScrambleKey.size()]);
-        const std::int64_t number = GroupNumber(text.substr(start, 3));
-        // The spec's XOR is on 32-bit integers; numbers outside that range give no code anyway.
-        const std::int64_t code = number ^ keyLetter;
-        if (code < 0 || code > 255) {
-            return {{}, BadGroup{group, start + 1, code}};
+    // Each group's key letter and each code's character, looked up rather than worked
+    // out per group: a full list has half a million groups.
+    static const std::array<char32_t, 256> kCharacters = [] {
+        std::array<char32_t, 256> table{};
+        for (std::size_t code = 0; code < table.size(); ++code) {
+            table[code] = Cp1251ToUnicode(static_cast<unsigned char>(code));
         }
-        result.text += Cp1251ToUnicode(static_cast<unsigned char>(code));
+        return table;
+    }();
+    Descrambled result;
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    result.text.resize(size / 3 + 1);
+    char32_t* const out = result.text.data();
+    std::size_t written = 0;
+    std::size_t keyAt = 0;
+    // Groups of three digits, as a well-formed file holds them, take the quick way; any
+    // other group, and a short last one, is read by the leading-number rule.
+    for (std::size_t start = 0; start < size; start += 3, ++written) {
+        const auto keyLetter = static_cast<unsigned char>(kScrambleKey[keyAt]);
+        keyAt = keyAt == kScrambleKey.size() - 1 ? 0 : keyAt + 1;
+        std::int64_t code = 0;
+        if (start + 3 <= size) {
+            const unsigned d0 = static_cast<unsigned char>(data[start]) - 48u;
+            const unsigned d1 = static_cast<unsigned char>(data[start + 1]) - 48u;
+            const unsigned d2 = static_cast<unsigned char>(data[start + 2]) - 48u;
+            const unsigned number = d0 * 100 + d1 * 10 + d2;
+            if ((d0 | d1 | d2) <= 9 && (number ^ keyLetter) <= 255) {
+                out[written] = kCharacters[number ^ keyLetter];
+                continue;
+            }
+        }
+        // The spec's XOR is on 32-bit integers; numbers outside that range give no code anyway.
+        code = GroupNumber(text.substr(start, 3)) ^ keyLetter;
+        if (code < 0 || code > 255) {
+            return {{}, BadGroup{written, start + 1, code}};
+        }
+        out[written] = kCharacters[static_cast<std::size_t>(code)];
     }
-    const auto end = result.text.find_last_not_of(U' ');
-    result.text.erase(end == std::u32string::npos ? 0 : end + 1);
+    while (written > 0 && result.text[written - 1] == U' ') {
+        --written;
+    }
+    result.text.resize(written);
     return result;
 }
 
@@ -101,16 +136,25 @@ std::vector<std::u32string> CutLines(std::u32string_view text) {
     if (text.empty()) {
         return lines;
     }
-    std::size_t start = 0;
-    for (;;) {
-        const auto pos = text.find(U"\r\n", start);
-        if (pos == text.npos) {
-            lines.emplace_back(text.substr(start));
-            return lines;
-        }
-        lines.emplace_back(text.substr(start, pos - start));
-        start = pos + 2;
+    // A pair is a CR with an LF right after it; the search goes on after the LF.
+    const char32_t* const data = text.data();
+    const std::size_t size = text.size();
+    // Counted first, so that the list is laid out once and not moved as it grows.
+    std::size_t pairs = 0;
+    for (std::size_t i = 1; i < size; ++i) {
+        pairs += data[i] == U'\n' && data[i - 1] == U'\r' ? 1 : 0;
     }
+    lines.reserve(pairs + 1);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        if (data[i] == U'\r' && data[i + 1] == U'\n') {
+            lines.emplace_back(data + start, i - start);
+            start = i + 2;
+            ++i;
+        }
+    }
+    lines.emplace_back(data + start, size - start);
+    return lines;
 }
 
 } // namespace kvarlin
