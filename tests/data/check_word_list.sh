@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Checks the shipped word list and the word file built from it.
+#
+#   check_word_list.sh WORDS.txt KVARLIN-WORDS WORDS.dat
+#
+# WORDS.txt is the plain list (one word a line), KVARLIN-WORDS the word-list tool and
+# WORDS.dat the word file that the build made from WORDS.txt. Every check runs; the
+# script lists each failure and exits 1 if there was any.
+set -u
+
+if [ "$#" -ne 3 ]; then
+    echo "usage: $0 WORDS.txt KVARLIN-WORDS WORDS.dat" >&2
+    exit 2
+fi
+words_txt=$1
+words_tool=$2
+words_dat=$3
+
+export LC_ALL=C.UTF-8
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+for needed in python3 hunspell; do
+    if ! command -v "$needed" >/dev/null 2>&1; then
+        echo "FAIL: $needed is not installed (scripts/install-deps brings it)"
+        exit 1
+    fi
+done
+if [ ! -r "$words_txt" ]; then
+    echo "FAIL: $words_txt cannot be read"
+    exit 1
+fi
+
+# The text checks: letters, line ends, duplicates, band counts, line limit.
+if ! python3 - "$words_txt" <<'PY'
+import re
+import sys
+
+path = sys.argv[1]
+raw = open(path, 'rb').read()
+problems = []
+
+def problem(text):
+    problems.append(text)
+
+try:
+    text = raw.decode('utf-8')
+except UnicodeDecodeError as error:
+    print(f'FAIL: not UTF-8: {error}')
+    sys.exit(1)
+
+if raw.startswith(b'\xef\xbb\xbf'):
+    problem('the file starts with a byte-order mark')
+if b'\r' in raw:
+    problem('the file holds CR characters; lines must end in LF only')
+if not text.endswith('\n'):
+    problem('the last line has no final newline')
+
+# The final newline ends the last line; it does not start an empty one.
+lines = text[:-1].split('\n') if text.endswith('\n') else text.split('\n')
+
+word = re.compile('^[а-я]+$')
+seen = {}
+for number, line in enumerate(lines, start=1):
+    if line == '':
+        problem(f'line {number} is empty')
+    elif not word.fullmatch(line):
+        problem(f'line {number} is not lower-case а-я letters only: {line!r}')
+    if line in seen:
+        problem(f'line {number} repeats line {seen[line]}: {line!r}')
+    else:
+        seen[line] = number
+
+if len(lines) < 4000:
+    problem(f'{len(lines)} lines, at least 4000 wanted')
+if len(lines) > 32773:
+    problem(f'{len(lines)} lines, at most 32773 allowed')
+
+# The last five lines are never drawn, so the bands are counted without them.
+drawable = lines[:-5]
+short = sum(1 for w in drawable if 3 <= len(w) <= 7)
+medium = sum(1 for w in drawable if 8 <= len(w) <= 10)
+long_ = sum(1 for w in drawable if len(w) >= 11)
+too_short = [w for w in lines if 0 < len(w) < 3]
+print(f'lines: {len(lines)}; drawable: short {short}, medium {medium}, long {long_}')
+if short < 2000:
+    problem(f'{short} drawable short words (3-7 letters), at least 2000 wanted')
+if medium < 1400:
+    problem(f'{medium} drawable medium words (8-10 letters), at least 1400 wanted')
+if long_ < 600:
+    problem(f'{long_} drawable long words (11+ letters), at least 600 wanted')
+if too_short:
+    problem(f'words shorter than 3 letters: {too_short[:10]}')
+
+for text in problems[:50]:
+    print(f'FAIL: {text}')
+if len(problems) > 50:
+    print(f'FAIL: ... and {len(problems) - 50} more')
+sys.exit(1 if problems else 0)
+PY
+then
+    failures=$((failures + 1))
+fi
+
+# The word file built from the list: the tool's own check must find nothing wrong.
+if [ ! -r "$words_dat" ]; then
+    fail "$words_dat cannot be read"
+elif [ ! -x "$words_tool" ]; then
+    fail "$words_tool is not an executable program"
+else
+    report=$("$words_tool" check "$words_dat")
+    status=$?
+    echo "$report" | sed 's/^/  kvarlin-words: /'
+    if [ "$status" -ne 0 ]; then
+        fail "kvarlin-words check exited with $status"
+    fi
+    if ! grep -qx 'problems: 0' <<<"$report"; then
+        fail "kvarlin-words check did not report 'problems: 0'"
+    fi
+    # The file must hold the list itself, word for word and in order.
+    if ! cmp -s <("$words_tool" decode "$words_dat") "$words_txt"; then
+        fail "decoding $words_dat does not give back $words_txt"
+    fi
+fi
+
+# Spelling: hunspell prints every word that the Russian dictionary rejects.
+# Without -i UTF-8 it would read the input in the dictionary's own code page
+# and pass everything, so the encoding is named explicitly.
+if [ ! -r /usr/share/hunspell/ru_RU.dic ] && [ ! -r /usr/share/myspell/ru_RU.dic ]; then
+    fail "the ru_RU hunspell dictionary is not installed (package hunspell-ru)"
+else
+    probe=$(printf 'кот\nкотт\n' | hunspell -d ru_RU -i UTF-8 -l)
+    if [ "$probe" != "котт" ]; then
+        fail "hunspell does not tell a Russian misspelling from a word (got: $probe)"
+    fi
+    rejected=$(hunspell -d ru_RU -i UTF-8 -l <"$words_txt")
+    if [ -n "$rejected" ]; then
+        count=$(wc -l <<<"$rejected")
+        fail "hunspell-ru rejects $count words: $(head -n 20 <<<"$rejected" | tr '\n' ' ')"
+    fi
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "word list checks passed"

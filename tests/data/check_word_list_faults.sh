@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Feeds the word-list check broken copies of the real list and expects each to fail,
+# and the real list itself to pass, so that a check which quietly passes everything
+# is caught.
+#
+#   check_word_list_faults.sh CHECK-SCRIPT WORDS.txt KVARLIN-WORDS
+set -u
+if [ "$#" -ne 3 ]; then
+    echo "usage: $0 CHECK-SCRIPT WORDS.txt KVARLIN-WORDS" >&2
+    exit 2
+fi
+check=$1
+words_txt=$2
+words_tool=$3
+export LC_ALL=C.UTF-8
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# run_case NAME EXPECT LIST [DAT]: makes the word file from LIST unless DAT is given
+# and runs the check. EXPECT is "pass", or else a text that the check's report must
+# hold when it fails, so that a case fails for the fault it was made for.
+run_case() {
+    local name=$1 expect=$2 list=$3 dat=${4:-} outcome
+    if [ -z "$dat" ]; then
+        dat=$work/$name.dat
+        "$words_tool" encode "$list" "$dat" >/dev/null 2>&1 || rm -f "$dat"
+    fi
+    if bash "$check" "$list" "$words_tool" "$dat" >"$work/$name.log" 2>&1; then
+        outcome=pass
+    else
+        outcome=fail
+    fi
+    if [ "$expect" = pass ]; then
+        if [ "$outcome" != pass ]; then
+            echo "FAIL: case '$name': the check failed on a good list"
+            sed 's/^/    /' "$work/$name.log"
+            failures=$((failures + 1))
+            return
+        fi
+    elif [ "$outcome" != fail ]; then
+        echo "FAIL: case '$name': the check passed a broken list"
+        failures=$((failures + 1))
+        return
+    elif ! grep -qF -- "$expect" "$work/$name.log"; then
+        echo "FAIL: case '$name': the check failed, but its report lacks: $expect"
+        sed 's/^/    /' "$work/$name.log"
+        failures=$((failures + 1))
+        return
+    fi
+    echo "ok: $name ($outcome)"
+}
+
+real=$work/real.txt
+cp "$words_txt" "$real"
+run_case real_list pass "$real"
+
+first=$(head -n 1 "$real")
+
+sed '3s/.*/Кошка/' "$real" >"$work/capital.txt"
+run_case capital_letter 'line 3 is not lower-case' "$work/capital.txt"
+
+sed '3s/.*/ёжик/' "$real" >"$work/yo.txt"
+run_case letter_yo 'line 3 is not lower-case' "$work/yo.txt"
+
+sed '3s/.*/mouse/' "$real" >"$work/latin.txt"
+run_case latin_letters 'line 3 is not lower-case' "$work/latin.txt"
+
+sed '3s/$/ /' "$real" >"$work/blank.txt"
+run_case trailing_blank 'line 3 is not lower-case' "$work/blank.txt"
+
+{ cat "$real"; echo "$first"; } >"$work/duplicate.txt"
+run_case duplicate_word 'repeats line 1' "$work/duplicate.txt"
+
+sed '3s/.*//' "$real" >"$work/empty.txt"
+run_case empty_line 'line 3 is empty' "$work/empty.txt"
+
+sed 's/$/\r/' "$real" >"$work/crlf.txt"
+run_case crlf_line_ends 'holds CR characters' "$work/crlf.txt"
+
+printf '%s' "$(cat "$real")" >"$work/no_final_newline.txt"
+run_case no_final_newline 'no final newline' "$work/no_final_newline.txt"
+
+sed '3s/.*/кшка/' "$real" >"$work/misspelt.txt"
+run_case misspelt_word 'hunspell-ru rejects 1 words: кшка' "$work/misspelt.txt"
+
+sed '3s/.*/ад/' "$real" >"$work/two_letters.txt"
+run_case two_letter_word 'shorter than 3 letters' "$work/two_letters.txt"
+
+head -n 3000 "$real" >"$work/few_lines.txt"
+run_case too_few_lines '3000 lines, at least 4000 wanted' "$work/few_lines.txt"
+
+# All long words (11 letters or more) but 599 left out: the long band falls short.
+python3 - "$real" "$work/few_long.txt" <<'PY'
+import sys
+words = open(sys.argv[1], encoding='utf-8').read().split('\n')[:-1]
+kept, long_seen = [], 0
+for w in words:
+    if len(w) >= 11:
+        long_seen += 1
+        if long_seen > 599:
+            continue
+    kept.append(w)
+# The five undrawn last lines are made short, so all 599 long words count.
+tail = [w for w in kept if len(w) <= 7][-5:]
+kept = [w for w in kept if w not in tail] + tail
+open(sys.argv[2], 'w', encoding='utf-8').write('\n'.join(kept) + '\n')
+PY
+run_case too_few_long_words '599 drawable long words' "$work/few_long.txt"
+
+# Long words moved into the last five lines are never drawn and do not count.
+python3 - "$real" "$work/long_at_end.txt" <<'PY'
+import sys
+words = open(sys.argv[1], encoding='utf-8').read().split('\n')[:-1]
+long_words = [w for w in words if len(w) >= 11]
+keep = set(long_words[:600])
+body = [w for w in words if len(w) < 11 or w in keep]
+# 600 long words in all, 5 of them in the undrawn tail: 595 drawable.
+tail = long_words[595:600]
+body = [w for w in body if w not in tail]
+open(sys.argv[2], 'w', encoding='utf-8').write('\n'.join(body + tail) + '\n')
+PY
+run_case long_words_undrawn '595 drawable long words' "$work/long_at_end.txt"
+
+# A word file that was built from another list than the one checked.
+head -n 4500 "$real" >"$work/other.txt"
+"$words_tool" encode "$work/other.txt" "$work/other.dat" >/dev/null
+run_case stale_word_file 'does not give back' "$real" "$work/other.dat"
+
+run_case missing_word_file 'cannot be read' "$real" "$work/does_not_exist.dat"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures case(s) went wrong"
+    exit 1
+fi
+echo "the word-list check catches every fault tried"
