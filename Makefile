@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run test test-asan clean
+.PHONY: all deps configure build run test test-asan clean fuzz bench
 
 all: build
 
@@ -23,6 +23,21 @@ test: build
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# Each fuzzer for FUZZ_SECONDS on a corpus kept in build/fuzz/corpus, grown from the seeds.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@./fuzz/run-fuzz build
+	@for f in word_list leading_number; do \
+	    ./fuzz/run-fuzz run $$f $(FUZZ_SECONDS) build/fuzz/corpus/$$f || exit 1; done
+
+# The benchmarks in the release build: the word list and the rules, then the start-up.
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target kvarlin_bench kvarlin kvarlin-bare-window \
+	    kvarlin-first-frame kvarlin_words_dat kvarlin_cues
+	@build/release/bin/kvarlin_bench
+	@./bench/startup-bench --build build/release
 
 clean:
 	rm -rf build
