@@ -1,0 +1,74 @@
+#pragma once
+
+#include "rules/cue_player.h"
+#include "rules/random_source.h"
+#include "rules/view.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+// A world with no window: every box is answered at once, Yes to every question and a set
+// reply to every input box, so a benchmark measures the action's own work.
+namespace kvarlin::bench {
+
+class InstantView final : public View {
+public:
+    explicit InstantView(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
+
+    void WriteBucksLine(std::int32_t) override {}
+    void WriteMovesLine(std::int16_t) override {}
+    void WriteRankLine(std::u32string_view) override {}
+    std::u32string ReadField() override { return field; }
+    void WriteField(std::u32string_view text) override { field = text; }
+    bool IsFieldVisible() override { return visible; }
+    void ShowField(bool shown) override { visible = shown; }
+    void EnableField(bool) override {}
+    void FocusField() override {}
+    Caret ReadCaret() override { return {}; }
+    void ShowMoveButton(bool) override {}
+    void EnableMoveButton(bool) override {}
+    void Message(std::u32string_view) override {}
+    Answer Ask(std::u32string_view) override { return Answer::Yes; }
+    std::u32string Input(std::u32string_view, InputTitle) override { return reply; }
+    void Beep() override {}
+    void EndProgram(int) override { ended = true; }
+    std::filesystem::path ProgramDirectory() override { return programDir_; }
+    bool AnotherCopyRunning() override { return false; }
+    void SetColour(Element, ColourPart, int, int, int) override {}
+    void SetFieldFont(double, bool) override {}
+
+    std::u32string field;
+    std::u32string reply;
+    bool visible = false;
+    bool ended = false;
+
+private:
+    std::filesystem::path programDir_;
+};
+
+class SilentCues final : public CuePlayer {
+public:
+    void PlayCue(std::string_view, CueMode) override {}
+};
+
+// splitmix64: a fast generator, so that a draw measures the rules and not the generator.
+class FastRandom final : public RandomSource {
+public:
+    explicit FastRandom(std::uint64_t seed = 20240601) : state_(seed) {}
+    double RandomUnit() override {
+        ++draws;
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1.0p-53;
+    }
+    void Reseed() override {}
+    std::uint64_t draws = 0;
+
+private:
+    std::uint64_t state_;
+};
+
+} // namespace kvarlin::bench

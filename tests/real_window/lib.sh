@@ -1,0 +1,91 @@
+# Shared by the real-window checks: a private Xvfb display, a fresh copy of the program
+# directory, fresh HOME, TMPDIR and runtime directories, and traps that end everything
+# these scripts started.
+set -eu
+
+GAME_SOURCE_DIR=$1 # the staged program directory: kvarlin, words.dat, sound/
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kvarlin-real-window.XXXXXX")
+XVFB_PID=""
+GAME_PIDS=""
+
+cleanup() {
+    for pid in $GAME_PIDS; do
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Xvfb picks a free display itself and tells its number, so parallel tests never meet.
+start_xvfb() {
+    fifo="$WORK/display"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    number=$(timeout 20 head -n 1 "$fifo") || fail "Xvfb did not start"
+    export DISPLAY=":$number"
+}
+
+# A program directory of its own, and empty HOME, TMPDIR and runtime directories.
+prepare_dirs() {
+    [ -x "$GAME_SOURCE_DIR/kvarlin" ] && [ -f "$GAME_SOURCE_DIR/words.dat" ] ||
+        fail "$GAME_SOURCE_DIR holds no game with its words.dat; build it first"
+    mkdir -p "$WORK/program" "$WORK/home" "$WORK/tmp" "$WORK/runtime"
+    chmod 700 "$WORK/runtime"
+    cp -a "$GAME_SOURCE_DIR"/. "$WORK/program/"
+    export HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/runtime"
+    unset XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME
+    export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+}
+
+listing() {
+    (cd "$1" && find . -printf '%p %y %s %T@ %m\n' | LC_ALL=C sort)
+}
+
+# Everything in HOME, TMPDIR and the runtime directory but the toolkit's font cache.
+stray_files() {
+    (cd "$WORK" && find home tmp runtime -mindepth 1 \
+        ! -path 'home/.cache' ! -path 'home/.cache/fontconfig' ! -path 'home/.cache/fontconfig/*' \
+        -print | LC_ALL=C sort)
+}
+
+# The first visible window of a process, waited for up to 20 s.
+window_of() {
+    timeout 20 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1
+}
+
+# Points at the newest visible window of process $1 (the box on top, if one is open) and
+# gives it the keyboard: there is no window manager to do so.
+focus_top() {
+    top=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -n 1)
+    if [ -n "$top" ]; then
+        xdotool mousemove --window "$top" 8 8 2>/dev/null || true
+        xdotool windowfocus "$top" 2>/dev/null || true
+    fi
+}
+
+# Waits up to $2 seconds for process $1 to end; its exit status is in $EXIT_STATUS.
+wait_exit() {
+    i=0
+    while kill -0 "$1" 2>/dev/null; do
+        i=$((i + 1))
+        [ "$i" -le $(($2 * 10)) ] || return 1
+        sleep 0.1
+        if ! kill -0 "$1" 2>/dev/null; then
+            break
+        fi
+    done
+    EXIT_STATUS=0
+    wait "$1" || EXIT_STATUS=$?
+    return 0
+}

@@ -1,0 +1,68 @@
+#!/bin/bash
+# A full game in the real window (start, new words, moves, purchases, a said word, exit by
+# Esc) leaves the program directory as it was and writes nothing of its own into HOME,
+# TMPDIR or the runtime directory.
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+prepare_dirs
+before=$(listing "$WORK/program")
+
+"$WORK/program/kvarlin" >"$WORK/out.txt" 2>&1 &
+game=$!
+GAME_PIDS=$game
+window=$(window_of "$game") || true
+[ -n "$window" ] || fail "the game showed no window"
+
+# Places of the buttons in the window: the client area's layout (twips / 15) below the
+# menu bar, aimed at the buttons' middles.
+menu=24
+click() {
+    xdotool mousemove --window "$window" "$1" $(($2 + menu)) click 1
+    sleep 0.3
+}
+answer() { # types a reply (maybe none) into whatever box is open, then Return
+    focus_top "$game"
+    if [ -n "$1" ]; then
+        xdotool type --delay 20 "$1"
+    fi
+    xdotool key Return
+    sleep 0.2
+}
+new_word() { click 55 160; answer ""; }
+move() { click 156 123; answer "$1"; answer ""; }
+buy() { click 159 160; answer ""; answer "$1"; answer ""; }
+say() { click 263 160; answer "$1"; answer ""; }
+
+new_word
+for letter in о а е и; do
+    move "$letter"
+done
+buy 1
+buy 3
+say "кот"
+new_word
+move "к"
+buy 2
+new_word
+focus_top "$game"; xdotool key F2; sleep 0.2; answer ""
+focus_top "$game"; xdotool key F3; sleep 0.2; answer ""
+
+# Esc ends the game once no box is left open; each press closes one box first.
+for _ in $(seq 1 15); do
+    kill -0 "$game" 2>/dev/null || break
+    focus_top "$game"
+    xdotool key Escape 2>/dev/null || true
+    sleep 0.4
+done
+wait_exit "$game" 10 || fail "the game did not end on Esc"
+GAME_PIDS=""
+[ "$EXIT_STATUS" -eq 0 ] || fail "the game ended with status $EXIT_STATUS: $(cat "$WORK/out.txt")"
+
+after=$(listing "$WORK/program")
+[ "$before" = "$after" ] || fail "the program directory changed:
+$(diff <(echo "$before") <(echo "$after"))"
+stray=$(stray_files)
+[ -z "$stray" ] || fail "the game left files behind:
+$stray"
+echo "ok: nothing written"
