@@ -100,7 +100,7 @@ Descrambled DescrambleText(std::string_view text) {
                 continue;
             }
         }
-        // The spec's XOR is on 32-bit integers; numbers outside that range give no code anyway.
+        // The XOR is on 32-bit integers; numbers outside that range give no code anyway.
         code = GroupNumber(text.substr(start, 3)) ^ keyLetter;
         if (code < 0 || code > 255) {
             return {{}, BadGroup{written, start + 1, code}};
