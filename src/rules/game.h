@@ -36,13 +36,19 @@ private:
     void EndProgram(int exitStatus);
     void StartingValues();
     bool LoadWordList();
-    void DrawWord();
+    // A draw: the line number that RandomUnit gives; its word is taken only once the draw
+    // fits, so that the band redraws test lengths alone.
+    std::size_t DrawLine();
+    std::size_t LineLength(std::size_t line);
+    void TakeWord(std::size_t line);
     // True when the word field is empty (no word yet) or shows the whole word: the
     // actions then stop at once, silently.
     bool NothingToPlay();
     void AddBucks(std::int32_t amount);
 
     GameState state_;
+    // The trimmed length of each line of wordList, made at the first draw.
+    std::vector<std::size_t> lineLengths_;
     View& view_;
     CuePlayer& cues_;
     RandomSource& random_;

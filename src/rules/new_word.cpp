@@ -23,10 +23,23 @@ Flag AsFlag(bool value) {
 
 // The factor is U - 5, not U: the last five lines never come up, and lines 0 and U - 5
 // half as often as the others. Start-up has made sure the list has at least 6 lines; the
-// line number is kept in 32 bits so that longer lists than the 16-bit design work too.
-void Game::DrawWord() {
+// line number is kept wider than 16 bits so that longer lists than the design work too.
+std::size_t Game::DrawLine() {
     const auto upper = static_cast<double>(state_.wordList.size() - 1);
-    const auto line = static_cast<std::size_t>(RoundHalfEven(random_.RandomUnit() * (upper - 5)));
+    return static_cast<std::size_t>(RoundHalfEven(random_.RandomUnit() * (upper - 5)));
+}
+
+std::size_t Game::LineLength(std::size_t line) {
+    if (lineLengths_.size() != state_.wordList.size()) {
+        lineLengths_.clear();
+        for (const std::u32string& text : state_.wordList) {
+            lineLengths_.push_back(TrimBlanks(text).size());
+        }
+    }
+    return lineLengths_[line];
+}
+
+void Game::TakeWord(std::size_t line) {
     state_.word = TrimBlanks(state_.wordList[line]);
     state_.wordLen = static_cast<std::int32_t>(state_.word.size());
 }
@@ -53,16 +66,19 @@ void Game::NewWord() {
 
     // A line shorter than 3 letters ends the action with an empty field, on the first
     // draw in every band and on a redraw in the short band; the other bands draw again.
-    DrawWord();
-    if (state_.wordLen < 3) {
+    std::size_t line = DrawLine();
+    if (LineLength(line) < 3) {
+        TakeWord(line);
         return;
     }
-    while (!FitsBand(band, static_cast<std::size_t>(state_.wordLen))) {
-        DrawWord();
-        if (band == Band::Short && state_.wordLen < 3) {
+    while (!FitsBand(band, LineLength(line))) {
+        line = DrawLine();
+        if (band == Band::Short && LineLength(line) < 3) {
+            TakeWord(line);
             return;
         }
     }
+    TakeWord(line);
 
     // Each free position lies in 1..wordLen; the first and last come up half as often.
     const auto freePosition = [this] {
