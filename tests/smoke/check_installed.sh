@@ -25,6 +25,7 @@ target=$(readlink "$root/bin/kvarlin")
 [ "$target" = "../lib/kvarlin/kvarlin" ] || fail "bin/kvarlin points to $target"
 [ "$(realpath "$root/bin/kvarlin")" = "$(realpath "$game")" ] || fail "bin/kvarlin does not reach the program"
 cmp -s "$build/game/words.dat" "$root/lib/kvarlin/words.dat" || fail "lib/kvarlin/words.dat is not the built word list"
+cmp -s "$build/game/kvarlin-sound.so" "$root/lib/kvarlin/kvarlin-sound.so" || fail "lib/kvarlin/kvarlin-sound.so is not the built sound module"
 for cue in new sound op loss slwhist cat word fanfar; do
     cmp -s "$build/game/sound/$cue.wav" "$root/lib/kvarlin/sound/$cue.wav" ||
         fail "lib/kvarlin/sound/$cue.wav is not the built cue"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "rules/cue_player.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace kvarlin {
+
+// Opens the sound module at the first cue. Without the module, or without a device it can
+// open, every cue is silence and the game goes on the same.
+class LateCuePlayer final : public CuePlayer {
+public:
+    explicit LateCuePlayer(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
+    void PlayCue(std::string_view fileName, CueMode mode) override;
+
+private:
+    std::filesystem::path programDir_;
+    bool opened_ = false;
+    std::unique_ptr<CuePlayer> player_;
+};
+
+} // namespace kvarlin
