@@ -1,6 +1,6 @@
 // The word list and the rules, timed with the boxes answered at once.
-#include "bench/bench_world.h"
 #include "rules/game.h"
+#include "tests/support/quiet_world.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "wordlist/word_file.h"
@@ -21,6 +21,9 @@ namespace kvarlin::bench {
 namespace {
 
 namespace fs = std::filesystem;
+using InstantView = quiet::QuietView;
+using quiet::SilentCues;
+using FastRandom = quiet::SeededRandom;
 
 // The most lines the draw is built for: U = 32,772.
 constexpr std::size_t kMaximalLines = 32773;
@@ -145,7 +148,8 @@ BENCHMARK(DescrambleMaximalList)->Unit(benchmark::kMillisecond);
 
 void CutMaximalList(benchmark::State& state) {
     const WordDir dir(MaximalList());
-    const Descrambled plain = DescrambleText(TrimBlanks(ReadWholeFile(dir.Path() / "words.dat").bytes));
+    const Descrambled plain =
+        DescrambleText(TrimBlanks(ReadWholeFile(dir.Path() / "words.dat").bytes));
     for (auto _ : state) {
         std::vector<std::u32string> cut = CutLines(plain.text);
         benchmark::DoNotOptimize(cut.data());
@@ -261,8 +265,8 @@ void Rewind(Table& table, const std::u32string& mask) {
 
 // The timed loops below include the rewind of the state before each click: a handful
 // of assignments, far below the action's own cost.
-void ActionBenchmark(benchmark::State& state, const std::u32string& word, const std::u32string& reply,
-                     void (Game::*action)()) {
+void ActionBenchmark(benchmark::State& state, const std::u32string& word,
+                     const std::u32string& reply, void (Game::*action)()) {
     Table table(MixedList());
     table.game.NewWord();
     PutWord(table, word);
@@ -274,7 +278,7 @@ void ActionBenchmark(benchmark::State& state, const std::u32string& word, const 
     }
 }
 
-const std::u32string kLongWord = U"достопримечательност";   // 20 letters
+const std::u32string kLongWord = U"достопримечательност";     // 20 letters
 const std::u32string kSameLetters = std::u32string(20, U'а'); // every position opens
 
 void MakeMoveOpensThree(benchmark::State& state) {

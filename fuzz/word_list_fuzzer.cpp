@@ -1,8 +1,8 @@
 // Bytes as the content of words.dat, through the very steps of start-up: blanks trimmed,
 // descrambled, cut into lines, surveyed and judged; then the same bytes as a real file
 // under Game::Load, and a word drawn in every band from a list that start-up accepted.
-#include "fuzz/null_world.h"
 #include "rules/game.h"
+#include "tests/support/quiet_world.h"
 #include "wordlist/word_file.h"
 #include "wordlist/word_list_check.h"
 
@@ -19,7 +19,7 @@
 namespace {
 
 using namespace kvarlin;
-using fuzzing::NullView;
+using quiet::QuietView;
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "word_list_fuzzer: %s\n", what);
@@ -106,15 +106,14 @@ void CheckVerdict(const std::vector<std::u32string>& lines, const ListReport& re
         Require(verdict.fault == ListFault::TooFewLines, "a short list not refused");
     }
     if (verdict.fault == ListFault::OverlongWord) {
-        Require(verdict.line < drawable &&
-                    TrimBlanks(lines[verdict.line]).size() > kLongestWord,
+        Require(verdict.line < drawable && TrimBlanks(lines[verdict.line]).size() > kLongestWord,
                 "an overlong line that is not");
     }
 }
 
 // A list that start-up accepted must let a draw end in every band with a word of the
 // band, or end early on a line under 3 letters as the rules allow.
-void DrawInEveryBand(Game& game, NullView& view) {
+void DrawInEveryBand(Game& game, QuietView& view) {
     for (const std::int16_t solved : {std::int16_t{0}, std::int16_t{5}, std::int16_t{11}}) {
         game.MutableState().solvedCount = solved;
         game.NewWord();
@@ -176,19 +175,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("cannot write the temporary words.dat");
         }
     }
-    fuzzing::NullView view(ProgramDir());
-    fuzzing::NoCues cues;
+    quiet::QuietView view(ProgramDir());
+    quiet::SilentCues cues;
     std::uint64_t seed = 1469598103934665603ULL;
     for (const char c : bytes) {
         seed = (seed ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     }
-    fuzzing::SeededRandom random(seed);
+    quiet::SeededRandom random(seed);
     Game game(view, cues, random);
     game.Load();
     const bool accepted = !plain.bad && verdict.fault == ListFault::None;
     Require(game.Ended() == !accepted, "Load's verdict differs from the checks'");
     if (!accepted) {
-        Require(view.ExitStatus() == 1 && view.Messages() == 1, "a refused list without a box");
+        Require(view.exitStatus == 1 && view.messages == 1, "a refused list without a box");
         return 0;
     }
     Require(game.State().wordList == lines, "Load stored other lines");

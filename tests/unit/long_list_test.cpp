@@ -1,6 +1,7 @@
 // A word list longer than the 16-bit design (32,773 lines) must still draw every line that
 // can come up, without leaving the list.
 #include "rules/game.h"
+#include "tests/support/quiet_world.h"
 #include "wordlist/word_file.h"
 
 #include <gtest/gtest.h>
@@ -10,45 +11,6 @@
 
 namespace kvarlin {
 namespace {
-
-class QuietView final : public View {
-public:
-    explicit QuietView(std::filesystem::path dir) : dir_(std::move(dir)) {}
-    void WriteBucksLine(std::int32_t) override {}
-    void WriteMovesLine(std::int16_t) override {}
-    void WriteRankLine(std::u32string_view) override {}
-    std::u32string ReadField() override { return field_; }
-    void WriteField(std::u32string_view text) override { field_ = text; }
-    bool IsFieldVisible() override { return visible_; }
-    void ShowField(bool shown) override { visible_ = shown; }
-    void EnableField(bool) override {}
-    void FocusField() override {}
-    Caret ReadCaret() override { return {}; }
-    void ShowMoveButton(bool) override {}
-    void EnableMoveButton(bool) override {}
-    void Message(std::u32string_view text) override { lastMessage = text; }
-    Answer Ask(std::u32string_view) override { return Answer::Yes; }
-    std::u32string Input(std::u32string_view, InputTitle) override { return {}; }
-    void Beep() override {}
-    void EndProgram(int) override { ended = true; }
-    std::filesystem::path ProgramDirectory() override { return dir_; }
-    bool AnotherCopyRunning() override { return false; }
-    void SetColour(Element, ColourPart, int, int, int) override {}
-    void SetFieldFont(double, bool) override {}
-
-    std::u32string lastMessage;
-    bool ended = false;
-
-private:
-    std::filesystem::path dir_;
-    std::u32string field_;
-    bool visible_ = false;
-};
-
-class NoCues final : public CuePlayer {
-public:
-    void PlayCue(std::string_view, CueMode) override {}
-};
 
 class Sequence final : public RandomSource {
 public:
@@ -75,8 +37,8 @@ TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "words.dat", std::ios::binary) << *ScrambleText(plain);
 
-    QuietView view(dir);
-    NoCues cues;
+    quiet::QuietView view(dir);
+    quiet::SilentCues cues;
     // 0.99999 * 39994 = 39993.6 rounds to line 39994; the free positions are
     // RoundHalfEven(0 * 11 + 1) = 1 and RoundHalfEven(0.5 * 11 + 1) = RoundHalfEven(6.5) = 6.
     Sequence random({0.99999, 0.0, 0.5});
@@ -89,7 +51,7 @@ TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
     EXPECT_EQ(game.State().word, U"велосипедист");
     EXPECT_EQ(game.State().pinPos1, 1);
     EXPECT_EQ(game.State().pinPos2, 6);
-    EXPECT_EQ(view.ReadField(), U"в****и******");
+    EXPECT_EQ(view.field, U"в****и******");
     EXPECT_EQ(view.lastMessage, U"В слове 12 букв");
     std::filesystem::remove_all(dir);
 }

@@ -9,13 +9,14 @@
 #include <string>
 #include <utility>
 
-// A world with no window: every box is answered at once, Yes to every question and a set
-// reply to every input box, so a benchmark measures the action's own work.
-namespace kvarlin::bench {
+// A world with no window for the rules: every box is answered at once (Yes to every
+// question, `reply` to every input box), only the word field is remembered, and no cue
+// sounds, so tests, fuzzers and benchmarks run the rules at full speed.
+namespace kvarlin::quiet {
 
-class InstantView final : public View {
+class QuietView final : public View {
 public:
-    explicit InstantView(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
+    explicit QuietView(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
 
     void WriteBucksLine(std::int32_t) override {}
     void WriteMovesLine(std::int16_t) override {}
@@ -29,11 +30,17 @@ public:
     Caret ReadCaret() override { return {}; }
     void ShowMoveButton(bool) override {}
     void EnableMoveButton(bool) override {}
-    void Message(std::u32string_view) override {}
+    void Message(std::u32string_view text) override {
+        ++messages;
+        lastMessage = text;
+    }
     Answer Ask(std::u32string_view) override { return Answer::Yes; }
     std::u32string Input(std::u32string_view, InputTitle) override { return reply; }
     void Beep() override {}
-    void EndProgram(int) override { ended = true; }
+    void EndProgram(int status) override {
+        ended = true;
+        exitStatus = status;
+    }
     std::filesystem::path ProgramDirectory() override { return programDir_; }
     bool AnotherCopyRunning() override { return false; }
     void SetColour(Element, ColourPart, int, int, int) override {}
@@ -43,6 +50,9 @@ public:
     std::u32string reply;
     bool visible = false;
     bool ended = false;
+    int exitStatus = 0;
+    int messages = 0;
+    std::u32string lastMessage;
 
 private:
     std::filesystem::path programDir_;
@@ -53,10 +63,10 @@ public:
     void PlayCue(std::string_view, CueMode) override {}
 };
 
-// splitmix64: a fast generator, so that a draw measures the rules and not the generator.
-class FastRandom final : public RandomSource {
+// splitmix64: fast, seeded, the same sequence on every run; counts its draws.
+class SeededRandom final : public RandomSource {
 public:
-    explicit FastRandom(std::uint64_t seed = 20240601) : state_(seed) {}
+    explicit SeededRandom(std::uint64_t seed = 20240601) : state_(seed) {}
     double RandomUnit() override {
         ++draws;
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
@@ -71,4 +81,4 @@ private:
     std::uint64_t state_;
 };
 
-} // namespace kvarlin::bench
+} // namespace kvarlin::quiet
