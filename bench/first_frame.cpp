@@ -37,8 +37,8 @@ long PeakMemoryKb(pid_t pid) {
 // More than one pixel value in the window: something has been drawn.
 bool HasDrawn(Display* display, Window window) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) ||
-        attributes.map_state != IsViewable || attributes.width < 2 || attributes.height < 2) {
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable ||
+        attributes.width < 2 || attributes.height < 2) {
         return false;
     }
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),

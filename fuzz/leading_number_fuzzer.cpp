@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::u32string wide;
     std::string narrowed;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
-        const char32_t c = static_cast<char32_t>(data[i]) | (static_cast<char32_t>(data[i + 1]) << 8);
+        const char32_t c =
+            static_cast<char32_t>(data[i]) | (static_cast<char32_t>(data[i + 1]) << 8);
         wide += c;
         narrowed += c < 0x80 ? static_cast<char>(c) : 'x';
     }

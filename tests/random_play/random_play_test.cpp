@@ -34,15 +34,46 @@ constexpr int kMostDrawsPerAction = 1000000;
 // Every band has words among the lines that can come up; blank-padded, capitalised, ё and
 // repeated letters, and a few lines under 3 letters that end a draw early. The last five
 // lines never come up.
-const std::vector<std::u32string> kWords = {
-    U"кот",       U"дом",          U"  сад ",        U"лес",           U"мир",
-    U"окно",      U"молоко",       U"Ёлка",          U"ёж",            U"",
-    U"река",      U"берег",        U"   ",           U"книга",         U"карандаш",
-    U"переулок",  U"самолёт",      U"телефон",       U"Аа",            U"дорога",
-    U"черепаха",  U"подсолнух",    U"колокольчик",   U"воспитатель",   U"электричество",
-    U"путешественник", U"достопримечательность", U"Москва",   U"мама",  U"ааааааааааа",
-    U"рододендрон", U"фотоаппарат", U"краснодеревщик", U"газета",     U"я",
-    U"хвост",     U"хвостик",      U"конец",         U"пятая",         U"последняя"};
+const std::vector<std::u32string> kWords = {U"кот",
+                                            U"дом",
+                                            U"  сад ",
+                                            U"лес",
+                                            U"мир",
+                                            U"окно",
+                                            U"молоко",
+                                            U"Ёлка",
+                                            U"ёж",
+                                            U"",
+                                            U"река",
+                                            U"берег",
+                                            U"   ",
+                                            U"книга",
+                                            U"карандаш",
+                                            U"переулок",
+                                            U"самолёт",
+                                            U"телефон",
+                                            U"Аа",
+                                            U"дорога",
+                                            U"черепаха",
+                                            U"подсолнух",
+                                            U"колокольчик",
+                                            U"воспитатель",
+                                            U"электричество",
+                                            U"путешественник",
+                                            U"достопримечательность",
+                                            U"Москва",
+                                            U"мама",
+                                            U"ааааааааааа",
+                                            U"рододендрон",
+                                            U"фотоаппарат",
+                                            U"краснодеревщик",
+                                            U"газета",
+                                            U"я",
+                                            U"хвост",
+                                            U"хвостик",
+                                            U"конец",
+                                            U"пятая",
+                                            U"последняя"};
 
 // One std::mt19937 per session, seeded by the session's number, drives everything.
 class SeededRandom final : public RandomSource {
@@ -135,7 +166,9 @@ public:
     void SetColour(Element, ColourPart, int, int, int) override {}
     void SetFieldFont(double, bool) override {}
 
-    int Pick(int least, int most) { return std::uniform_int_distribution<int>(least, most)(engine_); }
+    int Pick(int least, int most) {
+        return std::uniform_int_distribution<int>(least, most)(engine_);
+    }
     bool Chance(int percent) { return Pick(1, 100) <= percent; }
 
     std::u32string field;
@@ -168,28 +201,47 @@ private:
     std::u32string PositionReply() {
         const int length = state_.wordLen;
         switch (Pick(0, 7)) {
-        case 0: return U"0";
-        case 1: return U"-" + Decimal(Pick(1, 40));
-        case 2: return Decimal(length + Pick(1, 3));
-        case 3: return Decimal(Pick(1, std::max(1, length))) + U".5";
-        case 4: return U"  " + Decimal(Pick(1, std::max(1, length))) + U"abc";
-        default: return Decimal(Pick(1, std::max(1, length)));
+        case 0:
+            return U"0";
+        case 1:
+            return U"-" + Decimal(Pick(1, 40));
+        case 2:
+            return Decimal(length + Pick(1, 3));
+        case 3:
+            return Decimal(Pick(1, std::max(1, length))) + U".5";
+        case 4:
+            return U"  " + Decimal(Pick(1, std::max(1, length))) + U"abc";
+        default:
+            return Decimal(Pick(1, std::max(1, length)));
         }
     }
     std::u32string AnyReply() {
         switch (Pick(0, 11)) {
-        case 0: return U"";
-        case 1: return Upper(LetterOfWord());
-        case 2: return LetterOfWord() + LetterOfWord();
-        case 3: return std::u32string(1, static_cast<char32_t>(U'а' + static_cast<char32_t>(Pick(0, 31))));
-        case 4: return Decimal(Pick(-5, 40));
-        case 5: return U"999999999999999999999999999999";
-        case 6: return U" ";
-        case 7: return U" " + LetterOfWord();
-        case 8: return Upper(state_.word);
-        case 9: return state_.word + U" ";
-        case 10: return U"z";
-        default: return U"-99999999999999999999.5";
+        case 0:
+            return U"";
+        case 1:
+            return Upper(LetterOfWord());
+        case 2:
+            return LetterOfWord() + LetterOfWord();
+        case 3:
+            return std::u32string(1,
+                                  static_cast<char32_t>(U'а' + static_cast<char32_t>(Pick(0, 31))));
+        case 4:
+            return Decimal(Pick(-5, 40));
+        case 5:
+            return U"999999999999999999999999999999";
+        case 6:
+            return U" ";
+        case 7:
+            return U" " + LetterOfWord();
+        case 8:
+            return Upper(state_.word);
+        case 9:
+            return state_.word + U" ";
+        case 10:
+            return U"z";
+        default:
+            return U"-99999999999999999999.5";
         }
     }
 
@@ -200,35 +252,43 @@ private:
 
 // What a rank counter and a rank must be after `solved` words of a game (0 to 17).
 std::int16_t CounterFor(std::int16_t solved) {
-    return static_cast<std::int16_t>(solved <= 4 ? solved : (solved <= 10 ? solved + 1 : solved + 2));
+    return static_cast<std::int16_t>(solved <= 4 ? solved
+                                                 : (solved <= 10 ? solved + 1 : solved + 2));
 }
 std::u32string RankFor(std::int16_t solved) {
     return solved <= 4 ? U"новичок" : (solved <= 10 ? U"мастер" : U"знаток");
 }
 
 bool SameState(const GameState& a, const GameState& b) {
-    return a.wordLen == b.wordLen && a.usedLetters == b.usedLetters &&
-           a.letters == b.letters && a.word == b.word && a.mask == b.mask &&
-           a.movesLeft == b.movesLeft && a.sayAttempts == b.sayAttempts && a.bucks == b.bucks &&
-           a.bandShort == b.bandShort && a.bandMedium == b.bandMedium &&
-           a.bandLong == b.bandLong && a.pinLetter1 == b.pinLetter1 &&
-           a.pinLetter2 == b.pinLetter2 && a.solvedCount == b.solvedCount &&
-           a.rankCounter == b.rankCounter && a.rank == b.rank && a.pinPos1 == b.pinPos1 &&
-           a.pinPos2 == b.pinPos2;
+    return a.wordLen == b.wordLen && a.usedLetters == b.usedLetters && a.letters == b.letters &&
+           a.word == b.word && a.mask == b.mask && a.movesLeft == b.movesLeft &&
+           a.sayAttempts == b.sayAttempts && a.bucks == b.bucks && a.bandShort == b.bandShort &&
+           a.bandMedium == b.bandMedium && a.bandLong == b.bandLong &&
+           a.pinLetter1 == b.pinLetter1 && a.pinLetter2 == b.pinLetter2 &&
+           a.solvedCount == b.solvedCount && a.rankCounter == b.rankCounter && a.rank == b.rank &&
+           a.pinPos1 == b.pinPos1 && a.pinPos2 == b.pinPos2;
 }
 
 enum class Step { NewWord, Move, Say, Buy, WindowKey, FieldKey, Menu, Close };
 
 const char* StepName(Step step) {
     switch (step) {
-    case Step::NewWord: return "NewWord";
-    case Step::Move: return "MakeMove";
-    case Step::Say: return "SayWord";
-    case Step::Buy: return "BuyLetter";
-    case Step::WindowKey: return "window key";
-    case Step::FieldKey: return "field key";
-    case Step::Menu: return "menu box";
-    case Step::Close: return "Unload";
+    case Step::NewWord:
+        return "NewWord";
+    case Step::Move:
+        return "MakeMove";
+    case Step::Say:
+        return "SayWord";
+    case Step::Buy:
+        return "BuyLetter";
+    case Step::WindowKey:
+        return "window key";
+    case Step::FieldKey:
+        return "field key";
+    case Step::Menu:
+        return "menu box";
+    case Step::Close:
+        return "Unload";
     }
     return "?";
 }
@@ -255,8 +315,9 @@ public:
         ASSERT_EQ(game_.State().wordList.size(), kWords.size());
         CheckState("Load", Step::WindowKey);
         // Most sessions are short; one in twenty is long enough to reach the top rank.
-        const int steps = view_.Chance(5) ? view_.Pick(kMostStepsPerSession, kMostStepsPerLongSession)
-                                          : view_.Pick(1, kMostStepsPerSession);
+        const int steps = view_.Chance(5)
+                              ? view_.Pick(kMostStepsPerSession, kMostStepsPerLongSession)
+                              : view_.Pick(1, kMostStepsPerSession);
         for (int i = 0; i < steps && !game_.Ended() && !view_.ended; ++i) {
             PlayOne(i);
             if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) {
@@ -281,19 +342,26 @@ private:
             return Step::NewWord;
         }
         const int roll = view_.Pick(1, 1000);
-        if (roll <= 150) return Step::NewWord;
-        if (roll <= 520) return Step::Move;
-        if (roll <= 640) return Step::Say;
-        if (roll <= 850) return Step::Buy;
-        if (roll <= 920) return Step::WindowKey;
-        if (roll <= 970) return Step::FieldKey;
-        if (roll <= 999) return Step::Menu;
+        if (roll <= 150)
+            return Step::NewWord;
+        if (roll <= 520)
+            return Step::Move;
+        if (roll <= 640)
+            return Step::Say;
+        if (roll <= 850)
+            return Step::Buy;
+        if (roll <= 920)
+            return Step::WindowKey;
+        if (roll <= 970)
+            return Step::FieldKey;
+        if (roll <= 999)
+            return Step::Menu;
         return Step::Close;
     }
 
     std::uint16_t ChooseKey() {
         static constexpr std::array<std::uint16_t, 12> kKeys = {
-            kKeyCtrl, kKeyF1, kKeyF2, kKeyF3, kKeyF5, kKeyLeft,
+            kKeyCtrl,  kKeyF1,   kKeyF2,  kKeyF3, kKeyF5,   kKeyLeft,
             kKeyRight, kKeyHome, kKeyEnd, kKeyUp, kKeyDown, 65};
         // Esc ends the program; it comes up rarely so that sessions get somewhere.
         if (view_.Chance(1)) {
@@ -315,15 +383,21 @@ private:
         step_ = index;
 
         switch (step) {
-        case Step::NewWord: game_.NewWord(); break;
+        case Step::NewWord:
+            game_.NewWord();
+            break;
         case Step::Move:
             // The move button can only be clicked while it is shown and enabled.
             if (view_.moveVisible && view_.moveEnabled) {
                 game_.MakeMove();
             }
             break;
-        case Step::Say: game_.SayWord(); break;
-        case Step::Buy: game_.BuyLetter(); break;
+        case Step::Say:
+            game_.SayWord();
+            break;
+        case Step::Buy:
+            game_.BuyLetter();
+            break;
         case Step::WindowKey: {
             const std::uint16_t key = ChooseKey();
             escape = key == kKeyEsc;
@@ -342,7 +416,9 @@ private:
                 ShowKeysBox(view_);
             }
             break;
-        case Step::Close: game_.Unload(); break;
+        case Step::Close:
+            game_.Unload();
+            break;
         }
         ++tally_.steps;
         ASSERT_LE(random_.draws, kMostDrawsPerAction) << Where(step) << "a draw does not end";
@@ -355,8 +431,8 @@ private:
         // The program ends only by Esc, closing the window or No to a new game.
         if (ended) {
             ASSERT_EQ(view_.endStatus, 0) << Where(step);
-            const bool allowed = escape || step == Step::Close ||
-                                 (topRank && view_.lastNewGameAnswer == Answer::No);
+            const bool allowed =
+                escape || step == Step::Close || (topRank && view_.lastNewGameAnswer == Answer::No);
             ASSERT_TRUE(allowed) << Where(step) << "the program ended on its own";
         } else {
             ASSERT_FALSE(escape || step == Step::Close) << Where(step) << "did not end";
@@ -371,8 +447,8 @@ private:
             ++tally_.newGames;
         }
 
-        const bool solvedNow = !restarted && view_.field == after.word && fieldBefore != before.word &&
-                               !view_.field.empty();
+        const bool solvedNow = !restarted && view_.field == after.word &&
+                               fieldBefore != before.word && !view_.field.empty();
         CheckPurse(step, before, after, fieldBefore, visibleBefore, restarted, solvedNow);
         if (ended) {
             return;
@@ -388,7 +464,8 @@ private:
             tally_.solved += solvedNow ? 1 : 0;
         }
         if (step == Step::WindowKey || step == Step::FieldKey || step == Step::Menu) {
-            ASSERT_TRUE(SameState(before, after) && after.wordList.size() == kWords.size()) << Where(step) << "a key or a box changed the game";
+            ASSERT_TRUE(SameState(before, after) && after.wordList.size() == kWords.size())
+                << Where(step) << "a key or a box changed the game";
             ASSERT_EQ(view_.field, fieldBefore) << Where(step);
         }
         if (step == Step::NewWord && view_.field.empty()) {
@@ -420,7 +497,8 @@ private:
                 ASSERT_LE(opened, before.wordLen) << Where(step);
                 ASSERT_EQ(delta, 10 * opened) << Where(step);
             } else {
-                ASSERT_TRUE(delta == 0 || delta == -10) << Where(step) << "purse moved by " << delta;
+                ASSERT_TRUE(delta == 0 || delta == -10)
+                    << Where(step) << "purse moved by " << delta;
             }
             break;
         case Step::Say:
@@ -471,7 +549,8 @@ private:
         // A word is in play: its mask keeps wordLen characters, and every opened one is
         // the word's letter at that place.
         ASSERT_GE(state.wordLen, 3) << Where(step);
-        ASSERT_EQ(state.mask.size(), state.word.size()) << Where(step) << "the mask lost its length";
+        ASSERT_EQ(state.mask.size(), state.word.size())
+            << Where(step) << "the mask lost its length";
         for (std::size_t i = 0; i < state.word.size(); ++i) {
             ASSERT_TRUE(state.mask[i] == U'*' || state.mask[i] == state.word[i])
                 << Where(step) << "a letter opened that is not the word's, at " << i + 1;
