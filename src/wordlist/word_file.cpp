@@ -95,7 +95,7 @@ Descrambled DescrambleText(std::string_view text) {
             const unsigned d1 = static_cast<unsigned char>(data[start + 1]) - 48u;
             const unsigned d2 = static_cast<unsigned char>(data[start + 2]) - 48u;
             const unsigned number = d0 * 100 + d1 * 10 + d2;
-            if ((d0 | d1 | d2) <= 9 && (number ^ keyLetter) <= 255) {
+            if (d0 <= 9 && d1 <= 9 && d2 <= 9 && (number ^ keyLetter) <= 255) {
                 out[written] = kCharacters[number ^ keyLetter];
                 continue;
             }
