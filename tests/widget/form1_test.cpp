@@ -1,7 +1,9 @@
 #include "ui/qt/cue_wait.h"
 #include "ui/qt/form1.h"
+#include "ui/qt/word_field.h"
 #include "window_fixture.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -35,6 +37,7 @@ private slots:
     void ctrlMovesTheFocusIntoTheField();
     void escEndsTheProgram();
     void inputDuringASynchronousCueWaitsForItsEnd();
+    void thePlayerCannotChangeTheWordField();
 };
 
 void Form1Test::windowLooksAsDesigned() {
@@ -80,7 +83,6 @@ void Form1Test::windowLooksAsDesigned() {
     QCOMPARE(window.Text1()->nextInFocusChain(), window.Command2());
     QCOMPARE(window.Command2()->nextInFocusChain(), window.Command3());
     QCOMPARE(window.Command3()->nextInFocusChain(), window.Command4());
-    QVERIFY(window.Text1()->isReadOnly());
     QCOMPARE(window.Text1()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 }
 
@@ -270,6 +272,31 @@ void Form1Test::inputDuringASynchronousCueWaitsForItsEnd() {
     QCOMPARE(fixture.cues.played[3].file, std::string("new.wav"));
     // +10 for the letter, then -50 for giving the word up.
     QCOMPARE(window.Label1()->text(), Q(U"у вас -30 буксов"));
+}
+
+// Only the game writes the field; the player moves the caret and selects, nothing more.
+void Form1Test::thePlayerCannotChangeTheWordField() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    DrawWord(window);
+    WordField* field = window.Text1();
+    field->setFocus();
+    field->setCursorPosition(3);
+    QApplication::clipboard()->setText(QStringLiteral("кот"));
+    QTest::keyClicks(field, QStringLiteral("ab"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field->text(), Q(U"*о***а"));
+    QCOMPARE(window.State().mask, U"*о***а");
+    // The caret and the selection still move.
+    QTest::keyClick(field, Qt::Key_Left);
+    QCOMPARE(field->cursorPosition(), 2);
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(field->selectedText(), Q(U"*"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/keyboard.h"
 #include "ui/menu_boxes.h"
 #include "ui/qt/key_map.h"
+#include "ui/qt/word_field.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,11 +65,9 @@ void Form1::BuildControls() {
     label2_ = label(Twips(2340, 283, 75, 195));
     label1_ = label(Twips(562, 567, 75, 195));
 
-    text1_ = new QLineEdit(client_);
+    text1_ = new WordField(client_);
     text1_->setGeometry(Twips(240, 907, 4212, 567));
     text1_->setAlignment(Qt::AlignCenter);
-    text1_->setReadOnly(true);
-    text1_->setContextMenuPolicy(Qt::NoContextMenu);
 
     const auto button = [this](const char32_t* caption, QRect place) {
         auto* b = new QPushButton(QString::fromStdU32String(caption), client_);

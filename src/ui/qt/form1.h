@@ -10,10 +10,11 @@
 #include <functional>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace kvarlin {
+
+class WordField;
 
 // What the window needs from outside: the cue player, the random source, the directory
 // that holds words.dat, and the one-copy test.
@@ -42,7 +43,7 @@ public:
     QLabel* Label1() const { return label1_; }
     QLabel* Label2() const { return label2_; }
     QLabel* Label3() const { return label3_; }
-    QLineEdit* Text1() const { return text1_; }
+    WordField* Text1() const { return text1_; }
     QPushButton* Command1() const { return command1_; }
     QPushButton* Command2() const { return command2_; }
     QPushButton* Command3() const { return command3_; }
@@ -87,7 +88,7 @@ private:
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;
-    QLineEdit* text1_ = nullptr;
+    WordField* text1_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* command3_ = nullptr;

@@ -1,6 +1,7 @@
 // The view operations of the game, carried out on Form1's widgets.
 #include "ui/qt/boxes.h"
 #include "ui/qt/form1.h"
+#include "ui/qt/word_field.h"
 
 #include "rules/texts.h"
 
@@ -38,7 +39,7 @@ std::u32string Form1::ReadField() {
     return text1_->text().toStdU32String();
 }
 void Form1::WriteField(std::u32string_view text) {
-    text1_->setText(Q(text));
+    text1_->SetGameText(Q(text));
 }
 bool Form1::IsFieldVisible() {
     return fieldShown_;
