@@ -1,5 +1,6 @@
 #include "ui/qt/cue_wait.h"
 #include "ui/qt/form1.h"
+#include "ui/qt/key_map.h"
 #include "ui/qt/word_field.h"
 #include "window_fixture.h"
 
@@ -38,6 +39,7 @@ private slots:
     void escEndsTheProgram();
     void inputDuringASynchronousCueWaitsForItsEnd();
     void thePlayerCannotChangeTheWordField();
+    void qtKeysMapToTheGamesKeyCodes();
 };
 
 void Form1Test::windowLooksAsDesigned() {
@@ -297,6 +299,19 @@ void Form1Test::thePlayerCannotChangeTheWordField() {
     QCOMPARE(field->cursorPosition(), 2);
     QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(field->selectedText(), Q(U"*"));
+}
+
+void Form1Test::qtKeysMapToTheGamesKeyCodes() {
+    const std::pair<int, int> keys[] = {
+        {Qt::Key_Control, 17}, {Qt::Key_F1, 112},    {Qt::Key_F2, 113},   {Qt::Key_F3, 114},
+        {Qt::Key_F5, 116},     {Qt::Key_Escape, 27}, {Qt::Key_Left, 37},  {Qt::Key_Right, 39},
+        {Qt::Key_Up, 38},      {Qt::Key_Down, 40},   {Qt::Key_Home, 36},  {Qt::Key_End, 35},
+        {Qt::Key_A, 65},       {Qt::Key_5, 53},      {Qt::Key_Shift, 16}, {Qt::Key_F24, 135},
+    };
+    for (const auto& [qtKey, code] : keys) {
+        QCOMPARE(int{VirtualKeyOf(qtKey)}, code);
+    }
+    QCOMPARE(int{VirtualKeyOf(Qt::Key_Launch0)}, 0); // a key with no code of the game's
 }
 
 } // namespace
