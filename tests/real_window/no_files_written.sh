@@ -15,8 +15,11 @@ window=$(window_of "$game") || true
 [ -n "$window" ] || fail "the game showed no window"
 
 # Places of the buttons in the window: the client area's layout (twips / 15) below the
-# menu bar, aimed at the buttons' middles.
-menu=24
+# menu bar, aimed at the buttons' middles. The menu bar is what the window has above its
+# 210-pixel client area.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+menu=$((HEIGHT - 210))
+[ "$menu" -ge 10 ] && [ "$menu" -le 40 ] || fail "a window $HEIGHT pixels high has no menu bar"
 click() {
     xdotool mousemove --window "$window" "$1" $(($2 + menu)) click 1
     sleep 0.3
