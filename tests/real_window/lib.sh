@@ -4,6 +4,11 @@
 set -eu
 
 GAME_SOURCE_DIR=$1 # the staged program directory: kvarlin, words.dat, sound/
+
+# The game runs once per user, so every test that starts it, in this build folder or any
+# other, takes the same lock as the smoke tests first.
+exec 9>"${TMPDIR:-/tmp}/kvarlin-play-$(id -u).lock"
+flock -w 120 9 || { echo "FAIL: another game test held the lock for too long" >&2; exit 1; }
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kvarlin-real-window.XXXXXX")
 XVFB_PID=""
 GAME_PIDS=""
