@@ -35,7 +35,7 @@ public:
 private:
     void EndProgram(int exitStatus);
     void StartingValues();
-    bool LoadWordList();
+    void LoadWordList();
     // A draw: the line number that RandomUnit gives; its word is taken only once the draw
     // fits, so that the band redraws test lengths alone.
     std::size_t DrawLine();

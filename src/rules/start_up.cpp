@@ -77,17 +77,17 @@ void Game::Load() {
         view_.SetColour(label, ColourPart::Text, 0, 255, 0);
     }
     view_.SetFieldFont(14, true);
+    StartingValues();
+    LoadWordList();
+}
+
+// No word: the field and the move button hidden and disabled; the starting values, and
+// the three status lines that show them.
+void Game::StartingValues() {
     view_.EnableField(false);
     view_.ShowField(false);
     view_.ShowMoveButton(false);
     view_.EnableMoveButton(false);
-    StartingValues();
-    if (!LoadWordList()) {
-        return;
-    }
-}
-
-void Game::StartingValues() {
     state_.movesLeft = 10;
     state_.sayAttempts = 0;
     state_.solvedCount = 0;
@@ -101,12 +101,12 @@ void Game::StartingValues() {
 
 // A missing or broken list would end the game at the first draw (or never let a draw
 // end), so start-up says what is wrong with it and ends instead; it creates no file.
-bool Game::LoadWordList() {
+void Game::LoadWordList() {
     const FileBytes file = ReadWholeFile(view_.ProgramDirectory() / "words.dat");
     if (file.problem != ReadProblem::None) {
         view_.Message(ReadProblemText(file.problem));
         EndProgram(1);
-        return false;
+        return;
     }
     const Descrambled plain = DescrambleText(TrimBlanks(file.bytes));
     if (plain.bad) {
@@ -115,24 +115,19 @@ bool Game::LoadWordList() {
                       Decimal(static_cast<std::int64_t>(plain.bad->firstByte)) +
                       U"-го знака) не даёт ни одной буквы.");
         EndProgram(1);
-        return false;
+        return;
     }
     std::vector<std::u32string> lines = CutLines(plain.text);
     const ListVerdict verdict = JudgeWordList(SurveyWordList(lines));
     if (verdict.fault != ListFault::None) {
         view_.Message(ListFaultText(verdict, lines.size()));
         EndProgram(1);
-        return false;
+        return;
     }
     state_.wordList = std::move(lines);
-    return true;
 }
 
 void Game::StartNewGame() {
-    view_.EnableField(false);
-    view_.ShowField(false);
-    view_.ShowMoveButton(false);
-    view_.EnableMoveButton(false);
     StartingValues();
 }
 
