@@ -15,6 +15,8 @@ std::u32string ReadProblemText(ReadProblem problem) {
     switch (problem) {
     case ReadProblem::Missing:
         return U"Не найден файл со словами " + file + U".";
+    case ReadProblem::TooLarge:
+        return U"Файл со словами " + file + U" слишком велик: в нём больше 64 МБ.";
     case ReadProblem::IsDirectory:
         return U"Файл со словами " + file + U" не читается: на его месте папка.";
     case ReadProblem::Unreadable:

@@ -58,6 +58,9 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
     if (ec) {
         return {{}, ReadProblem::Unreadable};
     }
+    if (length > kLargestWordFile) {
+        return {{}, ReadProblem::TooLarge};
+    }
     FileBytes result;
     result.bytes.resize(static_cast<std::size_t>(length));
     in.read(result.bytes.data(), static_cast<std::streamsize>(length));

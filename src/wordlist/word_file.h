@@ -15,7 +15,11 @@ namespace kvarlin {
 // The scrambling key: six lower-case Latin letters, used in turn, the first for group 0.
 inline constexpr std::string_view kScrambleKey = "kvarln";
 
-enum class ReadProblem { None, Missing, IsDirectory, Unreadable };
+// A file larger than this is refused rather than read: the largest list the game is built
+// for takes about 2 MB, and a file of gigabytes would not fit in memory as text.
+inline constexpr std::uintmax_t kLargestWordFile = std::uintmax_t{64} << 20;
+
+enum class ReadProblem { None, Missing, IsDirectory, Unreadable, TooLarge };
 
 struct FileBytes {
     std::string bytes; // one character per byte, as the file holds them

@@ -111,6 +111,11 @@ TEST(ReadWholeFile, ReadsBytesAndCreatesNothing) {
     EXPECT_EQ(ReadWholeFile(dir / "missing.dat").problem, ReadProblem::Missing);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.dat"));
     EXPECT_EQ(ReadWholeFile(dir).problem, ReadProblem::IsDirectory);
+    // A file past the limit is refused unread (a sparse file: no time spent writing it).
+    std::filesystem::resize_file(dir / "words.dat", kLargestWordFile + 1);
+    EXPECT_EQ(ReadWholeFile(dir / "words.dat").problem, ReadProblem::TooLarge);
+    std::filesystem::resize_file(dir / "words.dat", kLargestWordFile);
+    EXPECT_EQ(ReadWholeFile(dir / "words.dat").bytes.size(), kLargestWordFile);
     std::filesystem::remove_all(dir);
 }
 

@@ -41,6 +41,10 @@ bool ReadBytes(const fs::path& path, std::string& bytes) {
     case ReadProblem::IsDirectory:
         std::cerr << path.string() << ": is a directory\n";
         break;
+    case ReadProblem::TooLarge:
+        std::cerr << path.string() << ": larger than " << (kLargestWordFile >> 20)
+                  << " MiB, too large for a word list\n";
+        break;
     case ReadProblem::Unreadable:
         std::cerr << path.string() << ": cannot be read\n";
         break;
