@@ -49,6 +49,10 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(status)) {
         return {{}, ReadProblem::IsDirectory};
     }
+    // A pipe or a device is no word file: opening a pipe would wait for a writer for ever.
+    if (!std::filesystem::is_regular_file(status)) {
+        return {{}, ReadProblem::Unreadable};
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return {{}, ReadProblem::Unreadable};

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace kvarlin {
 namespace {
@@ -111,6 +112,10 @@ TEST(ReadWholeFile, ReadsBytesAndCreatesNothing) {
     EXPECT_EQ(ReadWholeFile(dir / "missing.dat").problem, ReadProblem::Missing);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.dat"));
     EXPECT_EQ(ReadWholeFile(dir).problem, ReadProblem::IsDirectory);
+    // A pipe is refused at once rather than opened (which would wait for a writer).
+    ASSERT_EQ(mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+    EXPECT_EQ(ReadWholeFile(dir / "pipe.dat").problem, ReadProblem::Unreadable);
+    EXPECT_EQ(ReadWholeFile("/dev/zero").problem, ReadProblem::Unreadable);
     // A file past the limit is refused unread (a sparse file: no time spent writing it).
     std::filesystem::resize_file(dir / "words.dat", kLargestWordFile + 1);
     EXPECT_EQ(ReadWholeFile(dir / "words.dat").problem, ReadProblem::TooLarge);
