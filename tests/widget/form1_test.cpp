@@ -40,6 +40,7 @@ private slots:
     void inputDuringASynchronousCueWaitsForItsEnd();
     void thePlayerCannotChangeTheWordField();
     void qtKeysMapToTheGamesKeyCodes();
+    void closingTheWindowEndsTheProgram();
 };
 
 void Form1Test::windowLooksAsDesigned() {
@@ -299,6 +300,16 @@ void Form1Test::thePlayerCannotChangeTheWordField() {
     QCOMPARE(field->cursorPosition(), 2);
     QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(field->selectedText(), Q(U"*"));
+}
+
+void Form1Test::closingTheWindowEndsTheProgram() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    DrawWord(window);
+    QVERIFY(window.close()); // in the middle of a word, with no question
+    QVERIFY(window.Ended());
+    QCOMPARE(window.ExitStatus(), 0);
 }
 
 void Form1Test::qtKeysMapToTheGamesKeyCodes() {
