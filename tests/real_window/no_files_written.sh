@@ -37,7 +37,16 @@ move() { click 156 123; answer "$1"; answer ""; }
 buy() { click 159 160; answer ""; answer "$1"; answer ""; }
 say() { click 263 160; answer "$1"; answer ""; }
 
-new_word
+# The first click must have reached «новое слово»: its length box is up beside the window.
+click 55 160
+boxes=0
+for _ in $(seq 1 50); do
+    boxes=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | wc -l)
+    [ "$boxes" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$boxes" -ge 2 ] || fail "«новое слово» showed no length box: the clicks miss the buttons"
+answer ""
 for letter in о а е и; do
     move "$letter"
 done
