@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <utility>
 
 // A world with no window for the rules: every box is answered at once (Yes to every
@@ -79,6 +80,28 @@ public:
 
 private:
     std::uint64_t state_;
+};
+
+// A fresh program directory of this process's own, so that tests run side by side (each
+// in a process of its own) never share one; removed when it goes.
+class ProgramDir {
+public:
+    explicit ProgramDir(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() /
+                ("kvarlin-" + name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ProgramDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ProgramDir(const ProgramDir&) = delete;
+    ProgramDir& operator=(const ProgramDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
 };
 
 } // namespace kvarlin::quiet

@@ -24,13 +24,8 @@ protected:
         ASSERT_EQ(game_.State().word, U"собака");
         view_.reply = U"кошка"; // a wrong word, and a letter that no word here holds
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_ = [] {
-        auto dir = std::filesystem::temp_directory_path() / "kvarlin-counter-limits";
-        std::filesystem::create_directories(dir);
-        return dir;
-    }();
+    quiet::ProgramDir programDir_{"counter-limits"};
+    std::filesystem::path dir_ = programDir_.Path();
     quiet::QuietView view_{dir_};
     quiet::SilentCues cues_;
     quiet::SeededRandom random_{7};

@@ -33,8 +33,8 @@ TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         plain += (i == 0 ? U"" : U"\r\n") + lines[i];
     }
-    const auto dir = std::filesystem::temp_directory_path() / "kvarlin-long-list-test";
-    std::filesystem::create_directories(dir);
+    const quiet::ProgramDir programDir("long-list");
+    const std::filesystem::path& dir = programDir.Path();
     std::ofstream(dir / "words.dat", std::ios::binary) << *ScrambleText(plain);
 
     quiet::QuietView view(dir);
@@ -53,7 +53,6 @@ TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
     EXPECT_EQ(game.State().pinPos2, 6);
     EXPECT_EQ(view.field, U"в****и******");
     EXPECT_EQ(view.lastMessage, U"В слове 12 букв");
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "tests/support/quiet_world.h"
 #include "wordlist/cp1251.h"
 #include "wordlist/word_file.h"
 #include "wordlist/word_list_check.h"
@@ -101,9 +102,8 @@ TEST(CutLines, CutsAtCrLfOnly) {
 }
 
 TEST(ReadWholeFile, ReadsBytesAndCreatesNothing) {
-    const auto dir = std::filesystem::temp_directory_path() / "kvarlin-read-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directory(dir);
+    const quiet::ProgramDir programDir("read");
+    const std::filesystem::path& dir = programDir.Path();
     std::ofstream(dir / "words.dat", std::ios::binary) << std::string("12\0 3", 5);
 
     const FileBytes read = ReadWholeFile(dir / "words.dat");
@@ -121,7 +121,6 @@ TEST(ReadWholeFile, ReadsBytesAndCreatesNothing) {
     EXPECT_EQ(ReadWholeFile(dir / "words.dat").problem, ReadProblem::TooLarge);
     std::filesystem::resize_file(dir / "words.dat", kLargestWordFile);
     EXPECT_EQ(ReadWholeFile(dir / "words.dat").bytes.size(), kLargestWordFile);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(WordListCheck, LastFiveLinesNeverCount) {
