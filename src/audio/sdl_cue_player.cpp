@@ -56,16 +56,16 @@ SDL_AudioDeviceID OpenDevice() {
 // The samples of a loaded WAV in the device's format. SDL_AudioCVT rather than an audio
 // stream: the stream's resampler drops the last few milliseconds of a cue on flushing, and
 // a cue must last exactly as long as its file.
-std::optional<std::vector<std::uint8_t>> ToDeviceFormat(const SDL_AudioSpec& spec,
-                                                        const Uint8* data, Uint32 size) {
+std::optional<std::vector<std::uint8_t>> ToDeviceFormat(const SDL_AudioSpec& wav, const Uint8* data,
+                                                        Uint32 size) {
     SDL_AudioCVT cvt{};
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat,
+    const int needed = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, kFormat,
                                          kChannels, SdlCuePlayer::kRate);
     if (needed < 0) {
         return std::nullopt;
     }
     const auto frameBytes =
-        static_cast<std::size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+        static_cast<std::size_t>(SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels);
     if (frameBytes == 0) {
         return std::nullopt;
     }
@@ -162,14 +162,14 @@ const SdlCuePlayer::Cue* SdlCuePlayer::Load(const std::string& fileName) {
     // A file that is missing, unreadable or not a WAV SDL can read is silence. It is not
     // remembered, so a file that appears later is played.
     const std::string path = (soundDir_ / fileName).string();
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 size = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &data, &size) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &wav, &data, &size) == nullptr) {
         SDL_ClearError();
         return nullptr;
     }
-    std::optional<std::vector<std::uint8_t>> pcm = ToDeviceFormat(spec, data, size);
+    std::optional<std::vector<std::uint8_t>> pcm = ToDeviceFormat(wav, data, size);
     SDL_FreeWAV(data);
     if (!pcm || pcm->size() > SDL_MAX_UINT32) {
         SDL_ClearError();

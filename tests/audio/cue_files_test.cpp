@@ -38,16 +38,16 @@ constexpr int kMinPeak = 1036;
 constexpr int kMaxEdge = 328;
 
 std::vector<std::int16_t> LoadSamples(const std::filesystem::path& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 size = 0;
-    if (SDL_LoadWAV(path.string().c_str(), &spec, &data, &size) == nullptr) {
+    if (SDL_LoadWAV(path.string().c_str(), &wav, &data, &size) == nullptr) {
         ADD_FAILURE() << "SDL_LoadWAV(" << path << "): " << SDL_GetError();
         return {};
     }
-    EXPECT_EQ(spec.freq, 44100);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(wav.freq, 44100);
+    EXPECT_EQ(wav.format, AUDIO_S16LSB);
+    EXPECT_EQ(wav.channels, 1);
     EXPECT_EQ(size % 2, 0u);
     std::vector<std::int16_t> samples(size / 2);
     std::memcpy(samples.data(), data, samples.size() * 2);
