@@ -79,6 +79,25 @@ focus_top() {
     fi
 }
 
+# Starts the copied game; its pid is in $game and its first window (or box) in $window.
+start_game() {
+    "$WORK/program/kvarlin" >"$WORK/out.txt" 2>&1 &
+    game=$!
+    GAME_PIDS=$game
+    window=$(window_of "$game") || true
+}
+
+# Fails unless the program directory still reads as listing $1 and the game left nothing
+# in HOME, TMPDIR or the runtime directory.
+check_nothing_written() {
+    after=$(listing "$WORK/program")
+    [ "$1" = "$after" ] || fail "the program directory changed:
+$(diff <(echo "$1") <(echo "$after"))"
+    stray=$(stray_files)
+    [ -z "$stray" ] || fail "the game left files behind:
+$stray"
+}
+
 # Waits up to $2 seconds for process $1 to end; its exit status is in $EXIT_STATUS.
 wait_exit() {
     i=0

@@ -8,11 +8,8 @@ prepare_dirs
 rm "$WORK/program/words.dat"
 before=$(listing "$WORK/program")
 
-"$WORK/program/kvarlin" >"$WORK/out.txt" 2>&1 &
-game=$!
-GAME_PIDS=$game
-box=$(window_of "$game") || true
-[ -n "$box" ] || fail "no box about the missing word file"
+start_game
+[ -n "$window" ] || fail "no box about the missing word file"
 for _ in 1 2 3; do
     kill -0 "$game" 2>/dev/null || break
     focus_top "$game"
@@ -23,10 +20,5 @@ wait_exit "$game" 15 || fail "the game did not end after the box"
 GAME_PIDS=""
 [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS, not 1"
 
-after=$(listing "$WORK/program")
-[ "$before" = "$after" ] || fail "the program directory changed:
-$(diff <(echo "$before") <(echo "$after"))"
-stray=$(stray_files)
-[ -z "$stray" ] || fail "the game left files behind:
-$stray"
+check_nothing_written "$before"
 echo "ok: exit 1, nothing created"

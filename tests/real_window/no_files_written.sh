@@ -8,10 +8,7 @@ start_xvfb
 prepare_dirs
 before=$(listing "$WORK/program")
 
-"$WORK/program/kvarlin" >"$WORK/out.txt" 2>&1 &
-game=$!
-GAME_PIDS=$game
-window=$(window_of "$game") || true
+start_game
 [ -n "$window" ] || fail "the game showed no window"
 
 # Places of the buttons in the window: the client area's layout (twips / 15) below the
@@ -71,10 +68,5 @@ wait_exit "$game" 10 || fail "the game did not end on Esc"
 GAME_PIDS=""
 [ "$EXIT_STATUS" -eq 0 ] || fail "the game ended with status $EXIT_STATUS: $(cat "$WORK/out.txt")"
 
-after=$(listing "$WORK/program")
-[ "$before" = "$after" ] || fail "the program directory changed:
-$(diff <(echo "$before") <(echo "$after"))"
-stray=$(stray_files)
-[ -z "$stray" ] || fail "the game left files behind:
-$stray"
+check_nothing_written "$before"
 echo "ok: nothing written"

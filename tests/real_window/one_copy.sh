@@ -12,21 +12,23 @@ for _ in $(seq 1 20); do
 done
 GAME_PIDS=$pids
 
-# The copies that find another running end at once; give them time to do so.
-running=""
-for _ in $(seq 1 100); do
+still_running() {
     running=""
     for pid in $pids; do
-        kill -0 "$pid" 2>/dev/null && running="$running $pid"
+        if kill -0 "$pid" 2>/dev/null; then
+            running="$running $pid"
+        fi
     done
+}
+
+# The copies that find another running end at once; give them time to do so.
+for _ in $(seq 1 100); do
+    still_running
     [ "$(echo $running | wc -w)" -le 1 ] && break
     sleep 0.1
 done
 sleep 1
-running=""
-for pid in $pids; do
-    kill -0 "$pid" 2>/dev/null && running="$running $pid"
-done
+still_running
 count=$(echo $running | wc -w)
 [ "$count" -eq 1 ] || fail "$count copies are running"
 window=$(window_of $running) || true
