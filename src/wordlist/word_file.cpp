@@ -20,17 +20,6 @@ template <typename Char> std::basic_string_view<Char> Trim(std::basic_string_vie
     return text.substr(first, last - first + 1);
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::int64_t GroupNumber(std::string_view group) {
-    if (group.size() == 3 && IsDigit(group[0]) && IsDigit(group[1]) && IsDigit(group[2])) {
-        return (group[0] - '0') * 100 + (group[1] - '0') * 10 + (group[2] - '0');
-    }
-    return RoundedLeadingNumber(group);
-}
-
 } // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -96,7 +85,6 @@ Descrambled DescrambleText(std::string_view text) {
     for (std::size_t start = 0; start < size; start += 3, ++written) {
         const auto keyLetter = static_cast<unsigned char>(kScrambleKey[keyAt]);
         keyAt = keyAt == kScrambleKey.size() - 1 ? 0 : keyAt + 1;
-        std::int64_t code = 0;
         if (start + 3 <= size) {
             const unsigned d0 = static_cast<unsigned char>(data[start]) - 48u;
             const unsigned d1 = static_cast<unsigned char>(data[start + 1]) - 48u;
@@ -108,7 +96,7 @@ Descrambled DescrambleText(std::string_view text) {
             }
         }
         // The XOR is on 32-bit integers; numbers outside that range give no code anyway.
-        code = GroupNumber(text.substr(start, 3)) ^ keyLetter;
+        const std::int64_t code = RoundedLeadingNumber(text.substr(start, 3)) ^ keyLetter;
         if (code < 0 || code > 255) {
             return {{}, BadGroup{written, start + 1, code}};
         }

@@ -93,8 +93,6 @@ private:
     QPushButton* command2_ = nullptr;
     QPushButton* command3_ = nullptr;
     QPushButton* command4_ = nullptr;
-    // The field's shown/hidden flag as last set: the window itself may not be shown yet.
-    bool fieldShown_ = false;
     // The key press last acted on, to know it again as it travels on to the parents.
     const QEvent* lastKey_ = nullptr;
     quint64 lastKeyTime_ = 0;

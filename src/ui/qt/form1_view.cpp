@@ -42,10 +42,10 @@ void Form1::WriteField(std::u32string_view text) {
     text1_->SetGameText(Q(text));
 }
 bool Form1::IsFieldVisible() {
-    return fieldShown_;
+    // The flag last set by show or hide, also while the window itself is not shown yet.
+    return !text1_->isHidden();
 }
 void Form1::ShowField(bool shown) {
-    fieldShown_ = shown;
     text1_->setVisible(shown);
 }
 void Form1::EnableField(bool enabled) {
