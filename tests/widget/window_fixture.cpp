@@ -52,9 +52,7 @@ bool Answer(QWidget* box, std::vector<SeenBox>& seen, const QString& reply) {
 } // namespace
 
 BoxAnswerer::BoxAnswerer(std::vector<QString> replies) : replies_(std::move(replies)) {
-    auto* timer = new QTimer(qApp);
-    timer->setObjectName(QStringLiteral("box-answerer"));
-    QObject::connect(timer, &QTimer::timeout, timer, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
         QWidget* box = QApplication::activeModalWidget();
         if (box == nullptr || !box->isVisible()) {
             return;
@@ -65,12 +63,7 @@ BoxAnswerer::BoxAnswerer(std::vector<QString> replies) : replies_(std::move(repl
             ++next_;
         }
     });
-    timer->start(5);
-    timer_ = 1;
-}
-
-BoxAnswerer::~BoxAnswerer() {
-    delete qApp->findChild<QTimer*>(QStringLiteral("box-answerer"));
+    timer_.start(5);
 }
 
 void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply) {

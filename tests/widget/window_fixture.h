@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -68,13 +69,12 @@ void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply = QString())
 class BoxAnswerer {
 public:
     explicit BoxAnswerer(std::vector<QString> replies);
-    ~BoxAnswerer();
     std::vector<SeenBox> seen;
 
 private:
     std::vector<QString> replies_;
     std::size_t next_ = 0;
-    int timer_ = 0;
+    QTimer timer_;
 };
 
 } // namespace kvarlin::test
