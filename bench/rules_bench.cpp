@@ -47,14 +47,8 @@ public:
             throw std::runtime_error("no temporary directory");
         }
         path_ = pattern;
-        std::u32string plain;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0) {
-                plain += U"\r\n";
-            }
-            plain += lines[i];
-        }
-        std::ofstream(path_ / "words.dat", std::ios::binary) << ScrambleText(plain).value();
+        std::ofstream(path_ / "words.dat", std::ios::binary)
+            << ScrambleText(JoinLines(lines)).value();
     }
     ~WordDir() {
         std::error_code ec;

@@ -80,15 +80,10 @@ void CheckLines(const std::u32string& plain, const std::vector<std::u32string>& 
         return;
     }
     Require(lines.size() == CountPairs(plain) + 1, "not one line more than CR LF pairs");
-    std::u32string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        Require(lines[i].find(U"\r\n") == std::u32string::npos, "a line holds a CR LF pair");
-        if (i > 0) {
-            joined += U"\r\n";
-        }
-        joined += lines[i];
+    for (const std::u32string& line : lines) {
+        Require(line.find(U"\r\n") == std::u32string::npos, "a line holds a CR LF pair");
     }
-    Require(joined == plain, "the lines joined again differ from the text");
+    Require(JoinLines(lines) == plain, "the lines joined again differ from the text");
 }
 
 void CheckVerdict(const std::vector<std::u32string>& lines, const ListReport& report,

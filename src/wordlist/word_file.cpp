@@ -126,6 +126,17 @@ std::optional<std::string> ScrambleText(std::u32string_view plain) {
     return out;
 }
 
+std::u32string JoinLines(const std::vector<std::u32string>& lines) {
+    std::u32string plain;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            plain += U"\r\n";
+        }
+        plain += lines[i];
+    }
+    return plain;
+}
+
 std::vector<std::u32string> CutLines(std::u32string_view text) {
     std::vector<std::u32string> lines;
     if (text.empty()) {

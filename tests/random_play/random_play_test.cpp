@@ -590,11 +590,7 @@ protected:
             (std::filesystem::temp_directory_path() / "kvarlin-random-play-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        std::u32string plain;
-        for (std::size_t i = 0; i < kWords.size(); ++i) {
-            plain += (i > 0 ? U"\r\n" : U"") + kWords[i];
-        }
-        const auto scrambled = ScrambleText(plain);
+        const auto scrambled = ScrambleText(JoinLines(kWords));
         ASSERT_TRUE(scrambled.has_value());
         std::ofstream(dir_ / "words.dat", std::ios::binary) << *scrambled;
     }

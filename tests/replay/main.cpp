@@ -139,11 +139,7 @@ void Runner::Start() {
             throw ScenarioError("cannot copy " + wordsFile_->string() + ": " + ec.message());
         }
     } else if (!noWordsFile_) {
-        std::u32string plain;
-        for (std::size_t i = 0; i < words_.size(); ++i) {
-            plain += (i == 0 ? U"" : U"\r\n") + words_[i];
-        }
-        const auto scrambled = ScrambleText(plain);
+        const auto scrambled = ScrambleText(JoinLines(words_));
         if (!scrambled) {
             throw ScenarioError("a word holds a character that Windows-1251 lacks");
         }

@@ -29,13 +29,9 @@ TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
     lines[1] = U"картошка";
     lines[39994] = U"велосипедист";
     lines[39995] = U"крокодильчик"; // among the last five: never drawn
-    std::u32string plain;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        plain += (i == 0 ? U"" : U"\r\n") + lines[i];
-    }
     const quiet::ProgramDir programDir("long-list");
     const std::filesystem::path& dir = programDir.Path();
-    std::ofstream(dir / "words.dat", std::ios::binary) << *ScrambleText(plain);
+    std::ofstream(dir / "words.dat", std::ios::binary) << *ScrambleText(JoinLines(lines));
 
     quiet::QuietView view(dir);
     quiet::SilentCues cues;

@@ -99,6 +99,11 @@ TEST(CutLines, CutsAtCrLfOnly) {
     EXPECT_EQ(CutLines(U"кот\r\n\r\nдом"), (Lines{U"кот", U"", U"дом"}));
     EXPECT_EQ(CutLines(U"к\rо\nт"), Lines{U"к\rо\nт"});
     EXPECT_EQ(CutLines(U" кот \r\n"), (Lines{U" кот ", U""}));
+    // The writer's join is the other way round.
+    for (const std::u32string text : {U"кот", U"кот\r\n\r\nдом", U"к\rо\nт\r\n", U"\r\n"}) {
+        EXPECT_EQ(JoinLines(CutLines(text)), text);
+    }
+    EXPECT_EQ(JoinLines({}), U"");
 }
 
 TEST(ReadWholeFile, ReadsBytesAndCreatesNothing) {

@@ -17,11 +17,8 @@ namespace kvarlin::test {
 WindowFixture::WindowFixture(const std::vector<std::u32string>& words) {
     const std::filesystem::path programDir = QFile::encodeName(dir.path()).toStdString();
     if (!words.empty()) {
-        std::u32string plain;
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            plain += (i == 0 ? U"" : U"\r\n") + words[i];
-        }
-        std::ofstream(programDir / "words.dat", std::ios::binary) << *ScrambleText(plain);
+        std::ofstream(programDir / "words.dat", std::ios::binary)
+            << *ScrambleText(JoinLines(words));
     }
     window_ =
         std::make_unique<Form1>(Form1Services{cues, random, programDir, [] { return false; }});

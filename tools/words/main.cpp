@@ -91,7 +91,6 @@ int Encode(const fs::path& listPath, const fs::path& outPath) {
         words.emplace_back(line);
         rest = end == rest.npos ? std::u32string_view() : rest.substr(end + 1);
     }
-    std::u32string plain;
     bool ok = true;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!ScrambleText(words[i])) {
@@ -99,7 +98,6 @@ int Encode(const fs::path& listPath, const fs::path& outPath) {
                       << ": a character outside Windows-1251 in \"" << ToUtf8(words[i]) << "\"\n";
             ok = false;
         }
-        plain += (i == 0 ? U"" : U"\r\n") + words[i];
     }
     if (!ok) {
         return kBadInput;
@@ -109,7 +107,7 @@ int Encode(const fs::path& listPath, const fs::path& outPath) {
     const fs::path temporary = outPath.string() + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << *ScrambleText(plain);
+        out << *ScrambleText(JoinLines(words));
         out.close();
         if (!out) {
             std::cerr << outPath.string() << ": cannot be written\n";
