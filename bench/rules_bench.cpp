@@ -39,27 +39,11 @@ std::u32string RandomWord(std::mt19937& engine, std::size_t least, std::size_t m
 }
 
 // A program directory of its own with a words.dat made from `lines`; removed at the end.
-class WordDir {
+class WordDir : public quiet::ProgramDir {
 public:
-    explicit WordDir(const std::vector<std::u32string>& lines) {
-        std::string pattern = (fs::temp_directory_path() / "kvarlin-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("no temporary directory");
-        }
-        path_ = pattern;
-        std::ofstream(path_ / "words.dat", std::ios::binary)
-            << ScrambleText(JoinLines(lines)).value();
+    explicit WordDir(const std::vector<std::u32string>& lines) : ProgramDir("bench") {
+        WriteWords(lines);
     }
-    ~WordDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    WordDir(const WordDir&) = delete;
-    WordDir& operator=(const WordDir&) = delete;
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
 };
 
 // 32,773 lines of 11 to 20 letters: the largest file the game is built for.

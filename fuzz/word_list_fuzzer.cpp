@@ -32,14 +32,10 @@ void Require(bool condition, const char* what) {
     }
 }
 
-std::filesystem::path& ProgramDir() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
-void RemoveProgramDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(ProgramDir(), ec);
+// One program directory for the whole run, removed at its end.
+const std::filesystem::path& ProgramDir() {
+    static const quiet::ProgramDir dir("fuzz");
+    return dir.Path();
 }
 
 bool AllDigits(std::string_view text) {
@@ -130,16 +126,6 @@ void DrawInEveryBand(Game& game, QuietView& view) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvarlin-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        Fail("no temporary directory");
-    }
-    ProgramDir() = pattern;
-    std::atexit(RemoveProgramDir);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -3,6 +3,7 @@
 // rules promise, and every purse change must be one that the step's action can make.
 #include "rules/game.h"
 #include "rules/texts.h"
+#include "tests/support/quiet_world.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu_boxes.h"
@@ -585,17 +586,9 @@ private:
 
 class RandomPlay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kvarlin-random-play-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        const auto scrambled = ScrambleText(JoinLines(kWords));
-        ASSERT_TRUE(scrambled.has_value());
-        std::ofstream(dir_ / "words.dat", std::ios::binary) << *scrambled;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
+    void SetUp() override { programDir_.WriteWords(kWords); }
+    quiet::ProgramDir programDir_{"random-play"};
+    const std::filesystem::path& dir_ = programDir_.Path();
 };
 
 TEST_F(RandomPlay, TenThousandSessionsKeepTheRules) {

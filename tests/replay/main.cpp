@@ -4,6 +4,7 @@
 #include "rules/game.h"
 #include "script_line.h"
 #include "scripted_world.h"
+#include "tests/support/quiet_world.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu_boxes.h"
@@ -11,12 +12,10 @@
 #include "wordlist/word_file.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <random>
 
 namespace kvarlin::replay {
 namespace {
@@ -69,31 +68,6 @@ std::int32_t Index(const std::string& token) {
     return value;
 }
 
-// A fresh program directory of our own, removed when the scenario is over.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device seed;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = fs::temp_directory_path() / ("kvarlin-replay-" + std::to_string(seed()));
-            if (fs::create_directory(path_)) {
-                return;
-            }
-        }
-        throw std::runtime_error("cannot make a temporary directory");
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 class Runner {
 public:
     Runner(fs::path scenarioDir, std::ostream& out)
@@ -123,7 +97,7 @@ private:
     std::optional<fs::path> wordsFile_;
     bool noWordsFile_ = false;
     bool anotherCopy_ = false;
-    std::unique_ptr<TempDir> programDir_;
+    std::unique_ptr<quiet::ProgramDir> programDir_; // removed when the scenario is over
     std::unique_ptr<ScriptedView> view_;
     std::unique_ptr<ScriptedCues> cues_;
     std::unique_ptr<ScriptedRandom> random_;
@@ -131,7 +105,7 @@ private:
 };
 
 void Runner::Start() {
-    programDir_ = std::make_unique<TempDir>();
+    programDir_ = std::make_unique<quiet::ProgramDir>("replay");
     const fs::path target = programDir_->Path() / "words.dat";
     if (wordsFile_) {
         std::error_code ec;

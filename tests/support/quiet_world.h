@@ -3,12 +3,16 @@
 #include "rules/cue_player.h"
 #include "rules/random_source.h"
 #include "rules/view.h"
+#include "wordlist/word_file.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 // A world with no window for the rules: every box is answered at once (Yes to every
 // question, `reply` to every input box), only the word field is remembered, and no cue
@@ -99,6 +103,15 @@ public:
     ProgramDir(const ProgramDir&) = delete;
     ProgramDir& operator=(const ProgramDir&) = delete;
     const std::filesystem::path& Path() const { return path_; }
+
+    // words.dat made from `lines`, as the word-list tool would make it.
+    void WriteWords(const std::vector<std::u32string>& lines) const {
+        const auto scrambled = ScrambleText(JoinLines(lines));
+        if (!scrambled) {
+            throw std::invalid_argument("a word holds a character that Windows-1251 lacks");
+        }
+        std::ofstream(path_ / "words.dat", std::ios::binary) << *scrambled;
+    }
 
 private:
     std::filesystem::path path_;

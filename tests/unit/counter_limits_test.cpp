@@ -16,8 +16,8 @@ namespace {
 class CounterLimits : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream(dir_ / "words.dat", std::ios::binary) << *ScrambleText(
-            U"собака\r\nкартошка\r\nвелосипедист\r\nкот\r\nдом\r\nсад\r\nлес\r\nмир");
+        programDir_.WriteWords(
+            {U"собака", U"картошка", U"велосипедист", U"кот", U"дом", U"сад", U"лес", U"мир"});
         game_.Load();
         ASSERT_FALSE(view_.ended);
         game_.NewWord(); // «собака», the only short word that can come up
@@ -25,8 +25,7 @@ protected:
         view_.reply = U"кошка"; // a wrong word, and a letter that no word here holds
     }
     quiet::ProgramDir programDir_{"counter-limits"};
-    std::filesystem::path dir_ = programDir_.Path();
-    quiet::QuietView view_{dir_};
+    quiet::QuietView view_{programDir_.Path()};
     quiet::SilentCues cues_;
     quiet::SeededRandom random_{7};
     Game game_{view_, cues_, random_};

@@ -30,10 +30,9 @@ TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
     lines[39994] = U"велосипедист";
     lines[39995] = U"крокодильчик"; // among the last five: never drawn
     const quiet::ProgramDir programDir("long-list");
-    const std::filesystem::path& dir = programDir.Path();
-    std::ofstream(dir / "words.dat", std::ios::binary) << *ScrambleText(JoinLines(lines));
+    programDir.WriteWords(lines);
 
-    quiet::QuietView view(dir);
+    quiet::QuietView view(programDir.Path());
     quiet::SilentCues cues;
     // 0.99999 * 39994 = 39993.6 rounds to line 39994; the free positions are
     // RoundHalfEven(0 * 11 + 1) = 1 and RoundHalfEven(0.5 * 11 + 1) = RoundHalfEven(6.5) = 6.
