@@ -98,6 +98,19 @@ $(diff <(echo "$1") <(echo "$after"))"
 $stray"
 }
 
+# Presses key $1 up to $2 times, into the box on top or the window, until the game has ended
+# (each press may first close a box); then waits up to 15 s for the end and takes its status.
+press_until_ended() {
+    for _ in $(seq 1 "$2"); do
+        kill -0 "$game" 2>/dev/null || break
+        focus_top "$game"
+        xdotool key "$1" 2>/dev/null || true
+        sleep 0.4
+    done
+    wait_exit "$game" 15 || fail "the game did not end on $1"
+    GAME_PIDS=""
+}
+
 # Waits up to $2 seconds for process $1 to end; its exit status is in $EXIT_STATUS.
 wait_exit() {
     i=0

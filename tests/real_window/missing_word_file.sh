@@ -10,14 +10,7 @@ before=$(listing "$WORK/program")
 
 start_game
 [ -n "$window" ] || fail "no box about the missing word file"
-for _ in 1 2 3; do
-    kill -0 "$game" 2>/dev/null || break
-    focus_top "$game"
-    xdotool key Return 2>/dev/null || true
-    sleep 0.5
-done
-wait_exit "$game" 15 || fail "the game did not end after the box"
-GAME_PIDS=""
+press_until_ended Return 3
 [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS, not 1"
 
 check_nothing_written "$before"

@@ -58,14 +58,7 @@ focus_top "$game"; xdotool key F2; sleep 0.2; answer ""
 focus_top "$game"; xdotool key F3; sleep 0.2; answer ""
 
 # Esc ends the game once no box is left open; each press closes one box first.
-for _ in $(seq 1 15); do
-    kill -0 "$game" 2>/dev/null || break
-    focus_top "$game"
-    xdotool key Escape 2>/dev/null || true
-    sleep 0.4
-done
-wait_exit "$game" 10 || fail "the game did not end on Esc"
-GAME_PIDS=""
+press_until_ended Escape 15
 [ "$EXIT_STATUS" -eq 0 ] || fail "the game ended with status $EXIT_STATUS: $(cat "$WORK/out.txt")"
 
 check_nothing_written "$before"
