@@ -8,23 +8,23 @@ namespace kvarlin {
 void Game::BuyLetter() {
     // The draw comes first on every click, also when there is nothing to buy.
     random_.Reseed();
-    const std::int64_t draw = RoundHalfEven(random_.RandomUnit() * 30);
+    const std::int64_t draw = RoundHalfEven(random_.RandomUnit() * kBankruptcyDrawRange);
     if (NothingToPlay()) {
         return;
     }
     // 15 is drawn exactly when RandomUnit * 30 lies strictly between 14.5 and 15.5 (both
     // halves go to their even neighbours): a risk of 1 in 30 for any purse above 0.
-    if (draw == 15 && state_.bucks > 0) {
+    if (draw == kBankruptcyDraw && state_.bucks > 0) {
         state_.bucks = 0;
         cues_.PlayCue("cat.wav", CueMode::Synchronous);
         view_.Message(U"Вы банкрот!");
         view_.WriteBucksLine(state_.bucks);
         return;
     }
-    if (view_.Ask(U"Буква стоит 30 буксов.") == Answer::No) {
+    if (view_.Ask(U"Буква стоит " + Decimal(kLetterPrice) + U" буксов.") == Answer::No) {
         return;
     }
-    if (state_.bucks < 30) {
+    if (state_.bucks < kLetterPrice) {
         cues_.PlayCue("loss.wav", CueMode::Synchronous);
         view_.Message(U"У вас не хватает буксов.");
         return;
@@ -43,7 +43,7 @@ void Game::BuyLetter() {
     const char32_t letter = state_.word[at];
     cues_.PlayCue("op.wav", CueMode::Synchronous);
     state_.mask[at] = letter;
-    AddBucks(-30);
+    AddBucks(-kLetterPrice);
     view_.WriteField(U"");
     view_.WriteField(state_.mask);
     view_.WriteBucksLine(state_.bucks);

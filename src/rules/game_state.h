@@ -1,5 +1,8 @@
 #pragma once
 
+#include "rules/game_numbers.h"
+#include "rules/rank_ladder.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,8 +15,6 @@ using Flag = std::int16_t;
 inline constexpr Flag kTrue = -1;
 inline constexpr Flag kFalse = 0;
 
-inline constexpr char32_t kStartingRank[] = U"новичок";
-
 // The one record of the game in progress. Positions in strings count from 1.
 struct GameState {
     std::vector<std::u32string> wordList;       // the descrambled lines, in file order
@@ -22,9 +23,9 @@ struct GameState {
     std::vector<std::u32string> letters;        // slot i holds letter i of `word`; slot 0 empty
     std::u32string word;
     std::u32string mask; // "*" for each hidden letter
-    std::int16_t movesLeft = 10;
+    std::int16_t movesLeft = kMovesPerWord;
     std::int16_t sayAttempts = 0;
-    std::int32_t bucks = 10; // may fall below 0
+    std::int32_t bucks = kStartingBucks; // may fall below 0
     Flag bandShort = kFalse;
     Flag bandMedium = kFalse;
     Flag bandLong = kFalse;

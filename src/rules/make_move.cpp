@@ -58,7 +58,7 @@ void Game::MakeMove() {
         view_.WriteField(state_.mask);
         ++opened;
     }
-    AddBucks(opened > 0 ? 10 * opened : -10);
+    AddBucks(opened > 0 ? kPayPerOpenedLetter * opened : -kMissedMoveFine);
     view_.WriteBucksLine(state_.bucks);
     CheckProgress();
 }

@@ -9,10 +9,10 @@ namespace kvarlin {
 namespace {
 
 Band BandFor(std::int16_t solvedCount) {
-    if (solvedCount <= 4) {
+    if (solvedCount < kMediumFromSolved) {
         return Band::Short;
     }
-    return solvedCount <= 10 ? Band::Medium : Band::Long;
+    return solvedCount < kLongFromSolved ? Band::Medium : Band::Long;
 }
 
 Flag AsFlag(bool value) {
@@ -45,10 +45,10 @@ void Game::TakeWord(std::size_t line) {
 }
 
 void Game::NewWord() {
-    // Giving up a word in play costs 50 bucks, also with no moves left; there is no fine
+    // Giving up a word in play costs the fine, also with no moves left; there is no fine
     // while the field is hidden (a new game) or shows the whole word (a solved word).
     if (view_.IsFieldVisible() && view_.ReadField() != state_.word) {
-        AddBucks(-50);
+        AddBucks(-kGiveUpFine);
         view_.WriteBucksLine(state_.bucks);
     }
     random_.Reseed();
@@ -113,7 +113,7 @@ void Game::NewWord() {
     view_.WriteField(state_.mask);
 
     cues_.PlayCue("new.wav", CueMode::Asynchronous);
-    state_.movesLeft = 10;
+    state_.movesLeft = kMovesPerWord;
     view_.WriteMovesLine(state_.movesLeft);
     view_.Message(U"В слове " + Decimal(state_.wordLen) + U" букв");
 }

@@ -8,11 +8,11 @@ void Game::SayWord() {
     if (NothingToPlay()) {
         return;
     }
-    // Two tries per word. Spent tries keep counting up to the 16-bit limit and stay spent.
+    // A few tries per word. Spent tries keep counting up to the 16-bit limit and stay spent.
     if (state_.sayAttempts < std::numeric_limits<std::int16_t>::max()) {
         ++state_.sayAttempts;
     }
-    if (state_.sayAttempts > 2) {
+    if (state_.sayAttempts > kSayAttemptsPerWord) {
         cues_.PlayCue("loss.wav", CueMode::Synchronous);
         view_.Message(U"Вы исчерпали количество попыток.");
         return;
@@ -24,12 +24,12 @@ void Game::SayWord() {
     }
     // Exact: a different case or a blank around the word makes it wrong.
     if (reply == state_.word) {
-        AddBucks(50);
+        AddBucks(kSaidWordPay);
         view_.WriteField(state_.word);
     } else {
         cues_.PlayCue("slwhist.wav", CueMode::Synchronous);
         view_.Message(U"Вы ошиблись.");
-        AddBucks(-30);
+        AddBucks(-kWrongWordFine);
     }
     view_.WriteBucksLine(state_.bucks);
     CheckProgress();

@@ -90,12 +90,12 @@ void Game::StartingValues() {
     view_.ShowField(false);
     view_.ShowMoveButton(false);
     view_.EnableMoveButton(false);
-    state_.movesLeft = 10;
+    state_.movesLeft = kMovesPerWord;
     state_.sayAttempts = 0;
     state_.solvedCount = 0;
     state_.rankCounter = 0;
     state_.rank = kStartingRank;
-    state_.bucks = 10;
+    state_.bucks = kStartingBucks;
     view_.WriteBucksLine(state_.bucks);
     view_.WriteMovesLine(state_.movesLeft);
     view_.WriteRankLine(state_.rank);

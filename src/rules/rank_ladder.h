@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// The ranks of one game. rankCounter rises by one per solved word; on reaching a step's
+// counter the player hears the fanfare and reads the step's message instead of the
+// ordinary congratulation. The two lower steps move the counter one further and give a
+// new rank, so that "мастер" comes with the 5th solved word and "знаток" with the 11th;
+// the top step, reached with the 18th, keeps both and offers a new game.
+namespace kvarlin {
+
+inline constexpr char32_t kStartingRank[] = U"новичок";
+
+struct RankStep {
+    std::int16_t reached; // the rankCounter that takes this step
+    std::int16_t movedTo; // rankCounter afterwards
+    const char32_t* rank; // the new rank; nullptr keeps the old one
+    const char32_t* message;
+    bool top; // the top rank: the question «Новая игра?» follows
+};
+
+inline constexpr RankStep kRankLadder[] = {
+    {5, 6, U"мастер", U"Поздравляю! Вы мастер!", false},
+    {12, 13, U"знаток", U"Поздравляю! Вы знаток!", false},
+    {20, 20, nullptr, U"Поздравляю! Вы стали кварлином слов!", true},
+};
+
+// The step that `rankCounter` takes, if any.
+inline std::optional<RankStep> RankStepAt(std::int16_t rankCounter) {
+    for (const RankStep& step : kRankLadder) {
+        if (step.reached == rankCounter) {
+            return step;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace kvarlin
