@@ -31,12 +31,14 @@ fuzz: deps
 	@for f in word_list leading_number; do \
 	    ./fuzz/run-fuzz run $$f $(FUZZ_SECONDS) build/fuzz/corpus/$$f || exit 1; done
 
-# The benchmarks in the release build: the word list and the rules, then the start-up.
+# The benchmarks in the release build: the word list and the rules, a long word in the
+# window, then the start-up.
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release --target kvarlin_bench kvarlin kvarlin-bare-window \
-	    kvarlin-first-frame kvarlin_words_dat kvarlin_cues
+	    kvarlin-first-frame kvarlin_words_dat kvarlin_cues kvarlin_window_bench
 	@build/release/bin/kvarlin_bench
+	@build/release/bin/kvarlin_window_bench
 	@./bench/startup-bench --build build/release
 
 clean:

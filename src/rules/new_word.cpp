@@ -100,14 +100,13 @@ void Game::NewWord() {
     state_.pinLetter1 = state_.word.substr(at1, 1);
     state_.pinLetter2 = state_.word.substr(at2, 1);
 
-    for (std::size_t i = 0; i < length; ++i) {
-        view_.WriteField(view_.ReadField() + U"*");
-    }
     for (std::size_t slot = 1; slot <= 15; ++slot) {
         state_.usedLetters[slot].clear();
     }
-    state_.mask = view_.ReadField();
-    view_.WriteField(U"");
+    // The mask is made here, a row of asterisks with the two free letters in place, and
+    // the field, empty since the start of the action, is written once: a long word costs
+    // one write of the window's field, not one per letter.
+    state_.mask.assign(length, U'*');
     state_.mask[at1] = state_.pinLetter1[0];
     state_.mask[at2] = state_.pinLetter2[0];
     view_.WriteField(state_.mask);

@@ -1,0 +1,154 @@
+// A new word of 32,767 letters, the longest start-up accepts, drawn in the real window
+// (offscreen): the time from the click on «новое слово» to its length box.
+#include "rules/cue_player.h"
+#include "rules/random_source.h"
+#include "tests/support/quiet_world.h"
+#include "ui/qt/form1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvarlin::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Eight lines, so that the draw reaches lines 0 to 2 only: RandomUnit 0 gives line 0,
+// 0.5 line 1 and 0.9 line 2 (RoundHalfEven(0.9 * 2) = 2).
+std::vector<std::u32string> Lines(std::size_t longest) {
+    return {U"кот", std::u32string(longest, U'ж'), U"картошка", U"дом", U"сад", U"лес", U"мир",
+            U"сок"};
+}
+constexpr double kShortLine = 0;
+constexpr double kLongLine = 0.5;
+constexpr double kMediumLine = 0.9;
+
+// Each new word takes three draws: its line, then the free positions 1 and (0.9 of the
+// way along) a later one.
+class ThreeDraws final : public RandomSource {
+public:
+    double RandomUnit() override {
+        const double values[] = {line, 0.0, 0.9};
+        return values[next_++ % 3];
+    }
+    void Reseed() override {}
+    void DrawLine(double value) {
+        line = value;
+        next_ = 0;
+    }
+    double line = kShortLine;
+
+private:
+    std::size_t next_ = 0;
+};
+
+class NoCues final : public CuePlayer {
+public:
+    void PlayCue(std::string_view, CueMode) override {}
+};
+
+// Answers each box as soon as it is shown (OK, Yes, or `reply` for an input box), and
+// notes when a message box was last shown.
+class Answerer final : public QObject {
+public:
+    Answerer() { qApp->installEventFilter(this); }
+    ~Answerer() override { qApp->removeEventFilter(this); }
+    QString reply;
+    std::optional<Clock::time_point> lastMessageShown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) {
+            return false;
+        }
+        if (auto* message = qobject_cast<QMessageBox*>(watched)) {
+            lastMessageShown = Clock::now();
+            QTimer::singleShot(0, message, [message] {
+                QAbstractButton* button = message->button(QMessageBox::Ok);
+                (button != nullptr ? button : message->button(QMessageBox::Yes))->click();
+            });
+        } else if (auto* input = qobject_cast<QInputDialog*>(watched)) {
+            QTimer::singleShot(0, input, [this, input] {
+                input->setTextValue(reply);
+                input->accept();
+            });
+        }
+        return false;
+    }
+};
+
+void NewWordOfLength(benchmark::State& state) {
+    const auto length = static_cast<std::size_t>(state.range(0));
+    quiet::ProgramDir dir("bench-window");
+    dir.WriteWords(Lines(length));
+    ThreeDraws random;
+    NoCues cues;
+    Form1 window(Form1Services{cues, random, dir.Path(), [] { return false; }});
+    Answerer answerer;
+    if (!window.Load()) {
+        state.SkipWithError("start-up refused the list");
+        return;
+    }
+    window.show();
+    // Eleven solved words reach the long band: five short ones, then six medium ones.
+    for (int solved = 0; solved < 11; ++solved) {
+        const bool shortBand = solved < 5;
+        random.DrawLine(shortBand ? kShortLine : kMediumLine);
+        answerer.reply = QString::fromStdU32String(shortBand ? U"кот" : U"картошка");
+        window.Command1()->click();
+        window.Command3()->click();
+    }
+    if (window.State().solvedCount != 11) {
+        state.SkipWithError("the eleven words were not solved");
+        return;
+    }
+    for (auto _ : state) {
+        random.DrawLine(kLongLine);
+        answerer.lastMessageShown.reset();
+        const Clock::time_point clicked = Clock::now();
+        window.Command1()->click();
+        if (!answerer.lastMessageShown ||
+            window.State().wordLen != static_cast<std::int32_t>(length)) {
+            state.SkipWithError("the long word did not come with its length box");
+            return;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(*answerer.lastMessageShown - clicked).count());
+    }
+}
+BENCHMARK(NewWordOfLength)
+    ->Arg(4000)
+    ->Arg(32767)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+} // namespace
+} // namespace kvarlin::bench
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The offscreen platform says of every box that it cannot pass on size hints.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (!text.contains(QStringLiteral("propagateSizeHints"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        }
+    });
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
