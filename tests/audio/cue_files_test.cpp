@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -24,11 +27,17 @@ struct CueLimit {
     double maxSeconds;
 };
 
-// Each cue is short, since a synchronous one holds the game while it sounds.
+// Each cue is short, since a synchronous one holds the game while it sounds. The ones heard
+// most often are held shortest: word.wav after every solved word, loss.wav on every click on
+// a spent word, and fanfar.wav three times a game.
 constexpr CueLimit kCues[] = {
-    {"new.wav", 1.0},     {"sound.wav", 0.5}, {"op.wav", 0.35},  {"loss.wav", 1.0},
-    {"slwhist.wav", 1.2}, {"cat.wav", 1.2},   {"word.wav", 1.5}, {"fanfar.wav", 2.5},
+    {"new.wav", 1.0},     {"sound.wav", 0.5}, {"op.wav", 0.35},  {"loss.wav", 0.7},
+    {"slwhist.wav", 1.2}, {"cat.wav", 1.2},   {"word.wav", 1.0}, {"fanfar.wav", 1.8},
 };
+
+// The cues of a failure and of a reward, compared by their loudness below.
+constexpr const char* kFailureCues[] = {"loss.wav", "slwhist.wav", "cat.wav"};
+constexpr const char* kRewardCues[] = {"op.wav", "word.wav", "fanfar.wav"};
 
 // -1 dBFS of full scale (32768): 32768 * 10^(-1/20) = 29204.6.
 constexpr int kMaxPeak = 29204;
@@ -78,6 +87,52 @@ TEST(CueFiles, EachLoadsAndKeepsItsFormatLengthAndLevel) {
         EXPECT_LE(std::abs(static_cast<int>(samples.front())), kMaxEdge);
         EXPECT_LE(std::abs(static_cast<int>(samples.back())), kMaxEdge);
     }
+}
+
+// The loudness of a cue as the ear takes it: the RMS of its loudest 400 ms, in dB of full
+// scale, a cue shorter than that counted with silence after it.
+double LoudestRms400Db(const std::vector<std::int16_t>& samples) {
+    constexpr std::size_t window = 44100 * 4 / 10;
+    std::vector<double> energy(samples.size() + 1, 0.0); // energy[n]: of the first n samples
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        const double x = samples[n] / 32768.0;
+        energy[n + 1] = energy[n] + x * x;
+    }
+    double loudest = 0.0;
+    for (std::size_t start = 0; start == 0 || start + window <= samples.size(); ++start) {
+        const std::size_t end = std::min(samples.size(), start + window);
+        loudest = std::max(loudest, energy[end] - energy[start]);
+    }
+    return 10.0 * std::log10(loudest / static_cast<double>(window));
+}
+
+TEST(CueFiles, LoudestRmsCountsTheLoudestStretchWithSilencePastTheEnd) {
+    // Full-scale square wave: 0 dB. Half of a 400 ms window at full scale, the rest silent or
+    // missing: 10 log10(1/2) = -3.01 dB. A loud half second after a quiet one: still 0 dB.
+    const std::vector<std::int16_t> square(44100, -32768);
+    std::vector<std::int16_t> half(8820, -32768);
+    std::vector<std::int16_t> quietThenLoud(44100, 3277);
+    std::fill(quietThenLoud.begin() + 22050, quietThenLoud.end(), -32768);
+    EXPECT_NEAR(LoudestRms400Db(square), 0.0, 0.01);
+    EXPECT_NEAR(LoudestRms400Db(half), -3.01, 0.01);
+    EXPECT_NEAR(LoudestRms400Db(quietThenLoud), 0.0, 0.01);
+}
+
+// A miss must not sound bigger than a win: the loudest failure cue is at least 1 dB below the
+// loudest reward cue.
+TEST(CueFiles, FailuresSoundQuieterThanRewards) {
+    auto loudest = [](const auto& names) {
+        double db = -200.0;
+        for (const char* name : names) {
+            const double cue = LoudestRms400Db(LoadSamples(kSoundDir / name));
+            std::cout << name << ": loudest 400 ms RMS " << cue << " dBFS\n";
+            db = std::max(db, cue);
+        }
+        return db;
+    };
+    const double failure = loudest(kFailureCues);
+    const double reward = loudest(kRewardCues);
+    EXPECT_LE(failure, reward - 1.0);
 }
 
 TEST(CueFiles, SynthesiserWritesTheSameBytesEveryRun) {

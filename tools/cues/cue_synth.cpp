@@ -10,6 +10,7 @@ namespace kvarlin::cues {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr long double kFineTwoPi = 2.0L * std::numbers::pi_v<long double>;
 // Partials above this are left out: they would fold back below the Nyquist frequency.
 constexpr double kHighestPartial = 18000.0;
 
@@ -76,10 +77,34 @@ double Envelope(const Voice& voice, double t) {
     return env;
 }
 
-void Render(const Voice& voice, Samples& out) {
+// The running phase of a voice's fundamental, in radians. It is never wrapped: each partial
+// sounds at ratio x phase, so a wrap by any multiple of 2 pi that is not a whole number of
+// cycles of every partial (4.16 x 64 is not) would be a step in that partial, a click. Unwrapped,
+// a double keeps the phase of a cue of a few seconds to about 1e-11 radians.
+class Phase {
+public:
+    explicit Phase(PhaseSum sum) : fine_(sum == PhaseSum::kLongDouble) {}
+
+    double Radians() const { return fine_ ? static_cast<double>(fineRadians_) : radians_; }
+
+    void Advance(double hz) {
+        if (fine_) {
+            fineRadians_ += kFineTwoPi * hz / kRate;
+        } else {
+            radians_ += kTwoPi * hz / kRate;
+        }
+    }
+
+private:
+    bool fine_;
+    double radians_ = 0.0;
+    long double fineRadians_ = 0.0L;
+};
+
+void Render(const Voice& voice, Samples& out, PhaseSum sum) {
     const std::size_t first = Frames(voice.start);
     const std::size_t count = Frames(voice.length);
-    double phase = 0.0; // of the fundamental, in radians
+    Phase phase(sum);
     for (std::size_t n = 0; n < count && first + n < out.size(); ++n) {
         const double t = static_cast<double>(n) / kRate;
         const double hz = voice.pitch(t);
@@ -96,10 +121,10 @@ void Render(const Voice& voice, Samples& out) {
             if (voice.brightness > 0.0) {
                 gain *= std::pow(std::min(env, 1.0), voice.brightness * (partial.ratio - 1.0));
             }
-            sample += gain * std::sin(partial.ratio * phase);
+            sample += gain * std::sin(partial.ratio * phase.Radians());
         }
         out[first + n] += voice.gain * env * sample;
-        phase = std::fmod(phase + kTwoPi * hz / kRate, kTwoPi * 64.0);
+        phase.Advance(hz);
     }
 }
 
@@ -108,7 +133,9 @@ std::function<double(double)> Steady(double hz) {
 }
 
 // Fades the cue's edges, scales it to the given peak and makes 16-bit samples of it. Struck
-// sounds are given higher peaks than held ones so that the cues sound about equally loud.
+// sounds are given higher peaks than held ones so that the cues sound about equally loud,
+// and the cues of a failure sit lower than those of a reward: a miss should not sound bigger
+// than a win.
 std::vector<std::int16_t> Finish(Samples samples, double peakDbfs) {
     // A few milliseconds of fade at both edges, whatever the voices did.
     const double edge = 0.004 * kRate;
@@ -147,7 +174,7 @@ Voice Note(double start, double length, std::function<double(double)> pitch,
     return voice;
 }
 
-std::vector<std::int16_t> NewWord() {
+std::vector<std::int16_t> NewWord(PhaseSum sum) {
     // A5 then E6, a rising fifth: something new has come.
     Samples out(Frames(0.90));
     Voice low = Note(0.00, 0.90, Steady(880.0), kChime);
@@ -157,12 +184,12 @@ std::vector<std::int16_t> NewWord() {
         voice->release = 0.10;
     }
     high.gain = 0.9;
-    Render(low, out);
-    Render(high, out);
+    Render(low, out, sum);
+    Render(high, out, sum);
     return Finish(out, -3.0);
 }
 
-std::vector<std::int16_t> MoveBegins() {
+std::vector<std::int16_t> MoveBegins(PhaseSum sum) {
     // A soft blip that lifts a little in pitch.
     Samples out(Frames(0.14));
     Voice blip = Note(0.0, 0.14, [](double t) { return GlideHz(600.0, 720.0, t / 0.03); },
@@ -170,11 +197,11 @@ std::vector<std::int16_t> MoveBegins() {
     blip.attack = 0.004;
     blip.release = 0.04;
     blip.decay = 0.06;
-    Render(blip, out);
+    Render(blip, out, sum);
     return Finish(out, -9.0);
 }
 
-std::vector<std::int16_t> LetterOpens() {
+std::vector<std::int16_t> LetterOpens(PhaseSum sum) {
     // A short bright ding on D6 with a quick metallic tick at its start.
     Samples out(Frames(0.26));
     Voice ding = Note(0.0, 0.26, Steady(1174.66),
@@ -182,33 +209,33 @@ std::vector<std::int16_t> LetterOpens() {
     ding.attack = 0.001;
     ding.release = 0.04;
     ding.decay = 0.09;
-    Render(ding, out);
+    Render(ding, out, sum);
     return Finish(out, -4.0);
 }
 
-std::vector<std::int16_t> NothingLeft() {
+std::vector<std::int16_t> NothingLeft(PhaseSum sum) {
     // G4 then E-flat4, each sagging as it sounds: a hollow, reedy "uh-oh".
     const std::vector<Partial> reed = {
         {1.0, 1.0, 0.0}, {2.0, 0.08, 0.0}, {3.0, 0.28, 0.0}, {5.0, 0.10, 0.0}, {7.0, 0.04, 0.0}};
-    Samples out(Frames(0.90));
+    Samples out(Frames(0.68));
     Voice first = Note(
-        0.00, 0.30, [](double t) { return GlideHz(392.0, Semitones(392.0, -0.5), t / 0.30); },
+        0.00, 0.24, [](double t) { return GlideHz(392.0, Semitones(392.0, -0.5), t / 0.24); },
         reed);
     Voice second = Note(
-        0.34, 0.56, [](double t) { return GlideHz(311.13, Semitones(311.13, -1.0), t / 0.56); },
+        0.27, 0.41, [](double t) { return GlideHz(311.13, Semitones(311.13, -1.0), t / 0.41); },
         reed);
     for (Voice* voice : {&first, &second}) {
         voice->attack = 0.012;
         voice->decay = 0.8;
     }
     first.release = 0.05;
-    second.release = 0.18;
-    Render(first, out);
-    Render(second, out);
-    return Finish(out, -8.0);
+    second.release = 0.15;
+    Render(first, out, sum);
+    Render(second, out, sum);
+    return Finish(out, -10.0);
 }
 
-std::vector<std::int16_t> WrongWord() {
+std::vector<std::int16_t> WrongWord(PhaseSum sum) {
     // A slide whistle falling two octaves, slowly at first, with the player's wobble and a
     // breath of air.
     constexpr double length = 1.0;
@@ -222,7 +249,7 @@ std::vector<std::int16_t> WrongWord() {
     Voice whistle = Note(0.0, length, pitch, {{1.0, 1.0, 0.0}, {2.0, 0.06, 0.0}, {3.0, 0.02, 0.0}});
     whistle.attack = attack;
     whistle.release = release;
-    Render(whistle, out);
+    Render(whistle, out, sum);
     // The breath: low-passed noise from a fixed linear congruential sequence.
     std::uint32_t state = 12345;
     double low = 0.0;
@@ -233,10 +260,10 @@ std::vector<std::int16_t> WrongWord() {
         const double t = static_cast<double>(n) / kRate;
         out[n] += 0.05 * low * Ease(t / attack) * Ease((length - t) / release);
     }
-    return Finish(out, -9.0);
+    return Finish(out, -10.5);
 }
 
-std::vector<std::int16_t> Bankrupt() {
+std::vector<std::int16_t> Bankrupt(PhaseSum sum) {
     // A meow: the pitch rises and falls, the vowel opens from "m" to "ya" and closes to
     // "ow", and a vibrato grows into the tail.
     constexpr double length = 0.95;
@@ -253,7 +280,7 @@ std::vector<std::int16_t> Bankrupt() {
         return x < 0.35 ? GlideHz(700.0, 1700.0, Ease(x / 0.35))
                         : GlideHz(1700.0, 800.0, Ease((x - 0.35) / 0.65));
     };
-    double phase = 0.0;
+    Phase phase(sum);
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = static_cast<double>(n) / kRate;
         const double hz = pitch(t);
@@ -266,30 +293,30 @@ std::vector<std::int16_t> Bankrupt() {
             }
             const double octavesOff = std::log2(partialHz / centre) / 0.55;
             const double formant = 0.15 + std::exp(-0.5 * octavesOff * octavesOff);
-            sample += formant / k * std::sin(k * phase);
+            sample += formant / k * std::sin(k * phase.Radians());
         }
         const double x = t / length;
         const double swell = 0.6 + 0.4 * (x < 0.3 ? Ease(x / 0.3) : 1.0 - Ease((x - 0.3) / 0.7));
         out[n] = sample * swell * Ease(t / 0.07) * Ease((length - t) / 0.15);
-        phase = std::fmod(phase + kTwoPi * hz / kRate, kTwoPi * 64.0);
+        phase.Advance(hz);
     }
-    return Finish(out, -6.0);
+    return Finish(out, -7.5);
 }
 
-std::vector<std::int16_t> WordSolved() {
+std::vector<std::int16_t> WordSolved(PhaseSum sum) {
     // C5, E5, G5 struck one after another and left ringing into a major chord.
-    constexpr double length = 1.30;
+    constexpr double length = 0.95;
     Samples out(Frames(length));
     const double notes[] = {523.25, 659.26, 783.99};
     for (int i = 0; i < 3; ++i) {
-        const double start = 0.12 * i;
+        const double start = 0.10 * i;
         Voice note = Note(start, length - start, Steady(notes[i]), kMallet);
         note.attack = 0.002;
         note.release = 0.15;
-        note.decay = i == 2 ? 0.55 : 0.45;
-        Render(note, out);
+        note.decay = i == 2 ? 0.40 : 0.32;
+        Render(note, out, sum);
     }
-    return Finish(out, -3.0);
+    return Finish(out, -2.0);
 }
 
 Voice Brass(double start, double length, double hz, double gain) {
@@ -316,21 +343,21 @@ Voice Brass(double start, double length, double hz, double gain) {
     return voice;
 }
 
-std::vector<std::int16_t> NewRank() {
+std::vector<std::int16_t> NewRank(PhaseSum sum) {
     // G4 C5 E5 G5, E5, and a held C major chord: a short call of trumpets.
     constexpr double C4 = 261.63, G4 = 392.0, C5 = 523.25, E5 = 659.26, G5 = 783.99;
-    Samples out(Frames(2.30));
-    Render(Brass(0.00, 0.13, G4, 1.0), out);
-    Render(Brass(0.15, 0.13, C5, 1.0), out);
-    Render(Brass(0.30, 0.13, E5, 1.0), out);
-    Render(Brass(0.45, 0.32, G5, 1.0), out);
-    Render(Brass(0.80, 0.13, E5, 1.0), out);
+    Samples out(Frames(1.75));
+    Render(Brass(0.00, 0.12, G4, 1.0), out, sum);
+    Render(Brass(0.13, 0.12, C5, 1.0), out, sum);
+    Render(Brass(0.26, 0.12, E5, 1.0), out, sum);
+    Render(Brass(0.39, 0.28, G5, 1.0), out, sum);
+    Render(Brass(0.69, 0.12, E5, 1.0), out, sum);
     // The chord: a section rather than one player, each a hair off the others.
-    Render(Brass(0.95, 1.35, G5, 0.55), out);
-    Render(Brass(0.95, 1.35, Semitones(E5, 0.015), 0.5), out);
-    Render(Brass(0.95, 1.35, Semitones(C5, -0.015), 0.5), out);
-    Render(Brass(0.95, 1.35, C4, 0.4), out);
-    return Finish(out, -3.0);
+    Render(Brass(0.83, 0.92, G5, 0.55), out, sum);
+    Render(Brass(0.83, 0.92, Semitones(E5, 0.015), 0.5), out, sum);
+    Render(Brass(0.83, 0.92, Semitones(C5, -0.015), 0.5), out, sum);
+    Render(Brass(0.83, 0.92, C4, 0.4), out, sum);
+    return Finish(out, -1.5);
 }
 
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -347,11 +374,12 @@ void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
 
 } // namespace
 
-std::vector<CueFile> MakeCues() {
+std::vector<CueFile> MakeCues(PhaseSum sum) {
     return {
-        {"new.wav", NewWord()},      {"sound.wav", MoveBegins()},  {"op.wav", LetterOpens()},
-        {"loss.wav", NothingLeft()}, {"slwhist.wav", WrongWord()}, {"cat.wav", Bankrupt()},
-        {"word.wav", WordSolved()},  {"fanfar.wav", NewRank()},
+        {"new.wav", NewWord(sum)},       {"sound.wav", MoveBegins(sum)},
+        {"op.wav", LetterOpens(sum)},    {"loss.wav", NothingLeft(sum)},
+        {"slwhist.wav", WrongWord(sum)}, {"cat.wav", Bankrupt(sum)},
+        {"word.wav", WordSolved(sum)},   {"fanfar.wav", NewRank(sum)},
     };
 }
 
