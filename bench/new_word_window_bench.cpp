@@ -1,8 +1,8 @@
 // A new word of 32,767 letters, the longest start-up accepts, drawn in the real window
 // (offscreen): the time from the click on «новое слово» to its length box.
-#include "rules/cue_player.h"
 #include "rules/random_source.h"
-#include "tests/support/quiet_world.h"
+#include "support/program_dir.h"
+#include "support/quiet_world.h"
 #include "ui/qt/form1.h"
 
 #include <benchmark/benchmark.h>
@@ -54,11 +54,6 @@ private:
     std::size_t next_ = 0;
 };
 
-class NoCues final : public CuePlayer {
-public:
-    void PlayCue(std::string_view, CueMode) override {}
-};
-
 // Answers each box as soon as it is shown (OK, Yes, or `reply` for an input box), and
 // notes when a message box was last shown.
 class Answerer final : public QObject {
@@ -94,7 +89,7 @@ void NewWordOfLength(benchmark::State& state) {
     quiet::ProgramDir dir("bench-window");
     dir.WriteWords(Lines(length));
     ThreeDraws random;
-    NoCues cues;
+    quiet::SilentCues cues;
     Form1 window(Form1Services{cues, random, dir.Path(), [] { return false; }});
     Answerer answerer;
     if (!window.Load()) {

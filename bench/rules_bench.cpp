@@ -1,6 +1,8 @@
 // The word list and the rules, timed with the boxes answered at once.
 #include "rules/game.h"
-#include "tests/support/quiet_world.h"
+#include "support/game_seam.h"
+#include "support/program_dir.h"
+#include "support/quiet_world.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "wordlist/word_file.h"
@@ -21,9 +23,9 @@ namespace kvarlin::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using InstantView = quiet::QuietView;
+using quiet::QuietView;
+using quiet::SeededRandom;
 using quiet::SilentCues;
-using FastRandom = quiet::SeededRandom;
 
 // The most lines the draw is built for: U = 32,772.
 constexpr std::size_t kMaximalLines = 32773;
@@ -145,9 +147,9 @@ void StartUpWithMaximalList(benchmark::State& state) {
     lines[0] = U"кот";
     lines[1] = U"карандаш";
     const WordDir dir(lines);
-    InstantView view(dir.Path());
+    QuietView view(dir.Path());
     SilentCues cues;
-    FastRandom random;
+    SeededRandom random;
     for (auto _ : state) {
         auto game = std::make_unique<Game>(view, cues, random);
         game->Load();
@@ -171,12 +173,12 @@ struct Table {
         if (view.ended) {
             throw std::runtime_error("the list was refused");
         }
-        game.MutableState().solvedCount = solved;
+        GameSeam::StateOf(game).solvedCount = solved;
     }
     WordDir dir;
-    InstantView view;
+    QuietView view;
     SilentCues cues;
-    FastRandom random;
+    SeededRandom random;
     Game game{view, cues, random};
 };
 
@@ -215,7 +217,7 @@ BENCHMARK(NewWordOrdinary)->Unit(benchmark::kMicrosecond);
 // A word of 20 letters in play with its mask and field as NewWord leaves them; `word`
 // replaces the drawn word so that each benchmark picks its own letters.
 void PutWord(Table& table, const std::u32string& word) {
-    GameState& s = table.game.MutableState();
+    GameState& s = GameSeam::StateOf(table.game);
     s.word = word;
     s.wordLen = static_cast<std::int32_t>(word.size());
     s.letters.assign(word.size() + 1, std::u32string());
@@ -230,7 +232,7 @@ void PutWord(Table& table, const std::u32string& word) {
 }
 
 void Rewind(Table& table, const std::u32string& mask) {
-    GameState& s = table.game.MutableState();
+    GameState& s = GameSeam::StateOf(table.game);
     s.mask = mask;
     s.movesLeft = 10;
     s.sayAttempts = 0;

@@ -2,7 +2,9 @@
 // descrambled, cut into lines, surveyed and judged; then the same bytes as a real file
 // under Game::Load, and a word drawn in every band from a list that start-up accepted.
 #include "rules/game.h"
-#include "tests/support/quiet_world.h"
+#include "support/game_seam.h"
+#include "support/program_dir.h"
+#include "support/quiet_world.h"
 #include "wordlist/word_file.h"
 #include "wordlist/word_list_check.h"
 
@@ -106,7 +108,7 @@ void CheckVerdict(const std::vector<std::u32string>& lines, const ListReport& re
 // band, or end early on a line under 3 letters as the rules allow.
 void DrawInEveryBand(Game& game, QuietView& view) {
     for (const std::int16_t solved : {std::int16_t{0}, std::int16_t{5}, std::int16_t{11}}) {
-        game.MutableState().solvedCount = solved;
+        GameSeam::StateOf(game).solvedCount = solved;
         game.NewWord();
         const GameState& state = game.State();
         Require(state.wordLen == static_cast<std::int32_t>(state.word.size()), "wordLen is off");

@@ -29,10 +29,11 @@ public:
     void CheckProgress();
 
     const GameState& State() const { return state_; }
-    GameState& MutableState() { return state_; }
     bool Ended() const { return ended_; }
 
 private:
+    friend struct GameSeam; // the tests' way into the state
+
     void EndProgram(int exitStatus);
     void StartingValues();
     void LoadWordList();

@@ -3,7 +3,9 @@
 // rules promise, and every purse change must be one that the step's action can make.
 #include "rules/game.h"
 #include "rules/texts.h"
-#include "tests/support/quiet_world.h"
+#include "support/game_seam.h"
+#include "support/program_dir.h"
+#include "support/quiet_world.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu_boxes.h"
@@ -77,9 +79,9 @@ const std::vector<std::u32string> kWords = {U"кот",
                                             U"последняя"};
 
 // One std::mt19937 per session, seeded by the session's number, drives everything.
-class SeededRandom final : public RandomSource {
+class SessionRandom final : public RandomSource {
 public:
-    explicit SeededRandom(std::mt19937& engine) : engine_(engine) {}
+    explicit SessionRandom(std::mt19937& engine) : engine_(engine) {}
     double RandomUnit() override {
         ++draws;
         const std::uint64_t high = engine_() >> 5; // 27 bits
@@ -93,7 +95,7 @@ private:
     std::mt19937& engine_;
 };
 
-class RecordingCues final : public CuePlayer {
+class CueTally final : public CuePlayer {
 public:
     void PlayCue(std::string_view fileName, CueMode) override { played.emplace_back(fileName); }
     int Count(std::string_view name) const {
@@ -330,7 +332,7 @@ public:
 private:
     // The state without the word list, which no action changes and which is costly to copy.
     GameState Snapshot() {
-        GameState& state = game_.MutableState();
+        GameState& state = GameSeam::StateOf(game_);
         std::vector<std::u32string> list = std::move(state.wordList);
         GameState copy = state;
         state.wordList = std::move(list);
@@ -575,8 +577,8 @@ private:
     }
 
     std::mt19937 engine_;
-    SeededRandom random_;
-    RecordingCues cues_;
+    SessionRandom random_;
+    CueTally cues_;
     Game game_{view_, cues_, random_};
     RandomView view_;
     Tally& tally_;

@@ -4,7 +4,8 @@
 #include "rules/game.h"
 #include "script_line.h"
 #include "scripted_world.h"
-#include "tests/support/quiet_world.h"
+#include "support/program_dir.h"
+#include "support/quiet_world.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu_boxes.h"
@@ -113,11 +114,11 @@ void Runner::Start() {
             throw ScenarioError("cannot copy " + wordsFile_->string() + ": " + ec.message());
         }
     } else if (!noWordsFile_) {
-        const auto scrambled = ScrambleText(JoinLines(words_));
-        if (!scrambled) {
-            throw ScenarioError("a word holds a character that Windows-1251 lacks");
+        try {
+            quiet::WriteWordFile(target, words_);
+        } catch (const std::exception& e) {
+            throw ScenarioError(e.what());
         }
-        std::ofstream(target, std::ios::binary) << *scrambled;
     }
     view_ =
         std::make_unique<ScriptedView>(transcript_, answers_, programDir_->Path(), anotherCopy_);

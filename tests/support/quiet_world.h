@@ -3,16 +3,11 @@
 #include "rules/cue_player.h"
 #include "rules/random_source.h"
 #include "rules/view.h"
-#include "wordlist/word_file.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <utility>
-#include <vector>
 
 // A world with no window for the rules: every box is answered at once (Yes to every
 // question, `reply` to every input box), only the word field is remembered, and no cue
@@ -84,37 +79,6 @@ public:
 
 private:
     std::uint64_t state_;
-};
-
-// A fresh program directory of this process's own, so that tests run side by side (each
-// in a process of its own) never share one; removed when it goes.
-class ProgramDir {
-public:
-    explicit ProgramDir(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() /
-                ("kvarlin-" + name + "-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ProgramDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ProgramDir(const ProgramDir&) = delete;
-    ProgramDir& operator=(const ProgramDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-    // words.dat made from `lines`, as the word-list tool would make it.
-    void WriteWords(const std::vector<std::u32string>& lines) const {
-        const auto scrambled = ScrambleText(JoinLines(lines));
-        if (!scrambled) {
-            throw std::invalid_argument("a word holds a character that Windows-1251 lacks");
-        }
-        std::ofstream(path_ / "words.dat", std::ios::binary) << *scrambled;
-    }
-
-private:
-    std::filesystem::path path_;
 };
 
 } // namespace kvarlin::quiet

@@ -1,7 +1,9 @@
 // Counters on an exhausted word keep counting with every click, but never wrap: at their
 // 16-bit limit they stay, and the word stays exhausted.
 #include "rules/game.h"
-#include "tests/support/quiet_world.h"
+#include "support/game_seam.h"
+#include "support/program_dir.h"
+#include "support/quiet_world.h"
 #include "wordlist/word_file.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ protected:
 };
 
 TEST_F(CounterLimits, SayAttemptsStopAtTheirLimitAndTheTriesStaySpent) {
-    game_.MutableState().sayAttempts = std::numeric_limits<std::int16_t>::max() - 1;
+    GameSeam::StateOf(game_).sayAttempts = std::numeric_limits<std::int16_t>::max() - 1;
     const std::int32_t bucks = game_.State().bucks;
     for (int click = 0; click < 3; ++click) {
         game_.SayWord();
@@ -43,7 +45,7 @@ TEST_F(CounterLimits, SayAttemptsStopAtTheirLimitAndTheTriesStaySpent) {
 }
 
 TEST_F(CounterLimits, MovesLeftStopsAtItsLimitAndTheWordStaysExhausted) {
-    game_.MutableState().movesLeft = std::numeric_limits<std::int16_t>::min() + 1;
+    GameSeam::StateOf(game_).movesLeft = std::numeric_limits<std::int16_t>::min() + 1;
     const std::int32_t bucks = game_.State().bucks;
     for (int click = 0; click < 3; ++click) {
         game_.MakeMove();

@@ -1,7 +1,9 @@
 // A word list longer than the 16-bit design (32,773 lines) must still draw every line that
 // can come up, without leaving the list.
 #include "rules/game.h"
-#include "tests/support/quiet_world.h"
+#include "support/game_seam.h"
+#include "support/program_dir.h"
+#include "support/quiet_world.h"
 #include "wordlist/word_file.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +43,7 @@ TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
     game.Load();
     ASSERT_FALSE(view.ended);
     ASSERT_EQ(game.State().wordList.size(), 40000u);
-    game.MutableState().solvedCount = 11; // the long band
+    GameSeam::StateOf(game).solvedCount = 11; // the long band
     game.NewWord();
     EXPECT_EQ(game.State().word, U"велосипедист");
     EXPECT_EQ(game.State().pinPos1, 1);

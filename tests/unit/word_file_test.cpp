@@ -1,4 +1,5 @@
-#include "tests/support/quiet_world.h"
+#include "support/program_dir.h"
+#include "support/quiet_world.h"
 #include "wordlist/cp1251.h"
 #include "wordlist/word_file.h"
 #include "wordlist/word_list_check.h"

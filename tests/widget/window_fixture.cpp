@@ -1,6 +1,6 @@
 #include "window_fixture.h"
 
-#include "wordlist/word_file.h"
+#include "support/program_dir.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -10,15 +10,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <fstream>
-
 namespace kvarlin::test {
 
 WindowFixture::WindowFixture(const std::vector<std::u32string>& words) {
     const std::filesystem::path programDir = QFile::encodeName(dir.path()).toStdString();
     if (!words.empty()) {
-        std::ofstream(programDir / "words.dat", std::ios::binary)
-            << *ScrambleText(JoinLines(words));
+        quiet::WriteWordFile(programDir / "words.dat", words);
     }
     window_ =
         std::make_unique<Form1>(Form1Services{cues, random, programDir, [] { return false; }});
