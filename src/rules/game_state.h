@@ -36,6 +36,8 @@ struct GameState {
     std::u32string rank = kStartingRank;
     std::int16_t pinPos1 = 0; // 1..wordLen
     std::int16_t pinPos2 = 0;
+
+    bool operator==(const GameState&) const = default;
 };
 
 } // namespace kvarlin

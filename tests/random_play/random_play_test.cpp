@@ -3,7 +3,6 @@
 // rules promise, and every purse change must be one that the step's action can make.
 #include "rules/game.h"
 #include "rules/texts.h"
-#include "support/game_seam.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
 #include "ui/keyboard.h"
@@ -119,8 +118,10 @@ std::u32string Upper(std::u32string text) {
 // of the word in play, the word itself, its positions.
 class RandomView final : public View {
 public:
-    RandomView(std::mt19937& engine, const GameState& state, std::filesystem::path dir)
-        : engine_(engine), state_(state), dir_(std::move(dir)) {}
+    RandomView(std::mt19937& engine, std::filesystem::path dir)
+        : engine_(engine), dir_(std::move(dir)) {}
+    // The state of the game that this view answers for, made after the view.
+    void Watch(const GameState& state) { state_ = &state; }
 
     void WriteBucksLine(std::int32_t) override {}
     void WriteMovesLine(std::int16_t) override {}
@@ -142,7 +143,7 @@ public:
     Answer Ask(std::u32string_view text) override {
         Box();
         if (text == U"Новая игра?") {
-            topRankQuestions.push_back(state_.solvedCount);
+            topRankQuestions.push_back(state_->solvedCount);
             lastNewGameAnswer = Chance(70) ? Answer::Yes : Answer::No;
             return lastNewGameAnswer;
         }
@@ -154,7 +155,7 @@ public:
             return Chance(60) ? PositionReply() : AnyReply();
         }
         if (prompt == U"Слово") {
-            return Chance(40) ? state_.word : AnyReply();
+            return Chance(40) ? state_->word : AnyReply();
         }
         return Chance(55) ? LetterOfWord() : AnyReply();
     }
@@ -195,14 +196,15 @@ private:
         }
     }
     std::u32string LetterOfWord() {
-        if (state_.word.empty()) {
+        if (state_->word.empty()) {
             return U"а";
         }
-        const auto at = static_cast<std::size_t>(Pick(0, static_cast<int>(state_.word.size()) - 1));
-        return state_.word.substr(at, 1);
+        const auto at =
+            static_cast<std::size_t>(Pick(0, static_cast<int>(state_->word.size()) - 1));
+        return state_->word.substr(at, 1);
     }
     std::u32string PositionReply() {
-        const int length = state_.wordLen;
+        const int length = state_->wordLen;
         switch (Pick(0, 7)) {
         case 0:
             return U"0";
@@ -238,9 +240,9 @@ private:
         case 7:
             return U" " + LetterOfWord();
         case 8:
-            return Upper(state_.word);
+            return Upper(state_->word);
         case 9:
-            return state_.word + U" ";
+            return state_->word + U" ";
         case 10:
             return U"z";
         default:
@@ -249,7 +251,7 @@ private:
     }
 
     std::mt19937& engine_;
-    const GameState& state_;
+    const GameState* state_ = nullptr;
     std::filesystem::path dir_;
 };
 
@@ -260,16 +262,6 @@ std::int16_t CounterFor(std::int16_t solved) {
 }
 std::u32string RankFor(std::int16_t solved) {
     return solved <= 4 ? U"новичок" : (solved <= 10 ? U"мастер" : U"знаток");
-}
-
-bool SameState(const GameState& a, const GameState& b) {
-    return a.wordLen == b.wordLen && a.usedLetters == b.usedLetters && a.letters == b.letters &&
-           a.word == b.word && a.mask == b.mask && a.movesLeft == b.movesLeft &&
-           a.sayAttempts == b.sayAttempts && a.bucks == b.bucks && a.bandShort == b.bandShort &&
-           a.bandMedium == b.bandMedium && a.bandLong == b.bandLong &&
-           a.pinLetter1 == b.pinLetter1 && a.pinLetter2 == b.pinLetter2 &&
-           a.solvedCount == b.solvedCount && a.rankCounter == b.rankCounter && a.rank == b.rank &&
-           a.pinPos1 == b.pinPos1 && a.pinPos2 == b.pinPos2;
 }
 
 enum class Step { NewWord, Move, Say, Buy, WindowKey, FieldKey, Menu, Close };
@@ -309,8 +301,10 @@ struct Tally {
 class Session {
 public:
     Session(unsigned seed, const std::filesystem::path& dir, Tally& tally)
-        : engine_(seed), random_(engine_), view_(engine_, game_.State(), dir), tally_(tally),
-          seed_(seed) {}
+        : engine_(seed), random_(engine_), view_(engine_, dir), game_(view_, cues_, random_),
+          tally_(tally), seed_(seed) {
+        view_.Watch(game_.State());
+    }
 
     void Play() {
         game_.Load();
@@ -330,15 +324,6 @@ public:
     }
 
 private:
-    // The state without the word list, which no action changes and which is costly to copy.
-    GameState Snapshot() {
-        GameState& state = GameSeam::StateOf(game_);
-        std::vector<std::u32string> list = std::move(state.wordList);
-        GameState copy = state;
-        state.wordList = std::move(list);
-        return copy;
-    }
-
     Step ChooseStep() {
         // A player who has solved a word mostly asks for the next one.
         if (!view_.field.empty() && view_.field == game_.State().word && view_.Chance(80)) {
@@ -375,7 +360,7 @@ private:
 
     void PlayOne(int index) {
         const Step step = ChooseStep();
-        const GameState before = Snapshot();
+        const GameState before = game_.State();
         const std::u32string fieldBefore = view_.field;
         const bool visibleBefore = view_.fieldVisible;
         cues_.played.clear();
@@ -467,8 +452,7 @@ private:
             tally_.solved += solvedNow ? 1 : 0;
         }
         if (step == Step::WindowKey || step == Step::FieldKey || step == Step::Menu) {
-            ASSERT_TRUE(SameState(before, after) && after.wordList.size() == kWords.size())
-                << Where(step) << "a key or a box changed the game";
+            ASSERT_TRUE(before == after) << Where(step) << "a key or a box changed the game";
             ASSERT_EQ(view_.field, fieldBefore) << Where(step);
         }
         if (step == Step::NewWord && view_.field.empty()) {
@@ -579,8 +563,8 @@ private:
     std::mt19937 engine_;
     SessionRandom random_;
     CueTally cues_;
-    Game game_{view_, cues_, random_};
     RandomView view_;
+    Game game_;
     Tally& tally_;
     unsigned seed_;
     int step_ = 0;
