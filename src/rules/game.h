@@ -13,8 +13,9 @@ class Game {
 public:
     Game(View& view, CuePlayer& cues, RandomSource& random);
 
-    // The window's Load: one copy only, colours and font, starting values, status lines,
-    // then the word list. A list that cannot serve ends the program with a message.
+    // Start-up, before the window is first shown: one copy only, colours and font, the
+    // counters and status lines of a new game, then the word list. A list that cannot
+    // serve ends the program with a message.
     void Load();
     // Back to the beginning after the top rank; the word list is not read again.
     void StartNewGame();
@@ -35,11 +36,11 @@ private:
     friend struct GameSeam; // the tests' way into the state
 
     void EndProgram(int exitStatus);
-    void StartingValues();
+    void HideWordAndResetCounters();
     void LoadWordList();
-    // A draw: the line number that RandomUnit gives; its word is taken only once the draw
-    // fits, so that the band redraws test lengths alone.
-    std::size_t DrawLine();
+    // The number of a line drawn at random; its word is taken only once the draw fits the
+    // band, so that the band redraws test lengths alone.
+    std::size_t DrawLineNumber();
     std::size_t LineLength(std::size_t line);
     void TakeWord(std::size_t line);
     // True when the word field is empty (no word yet) or shows the whole word: the

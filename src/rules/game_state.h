@@ -17,10 +17,11 @@ inline constexpr Flag kFalse = 0;
 
 // The one record of the game in progress. Positions in strings count from 1.
 struct GameState {
-    std::vector<std::u32string> wordList;       // the descrambled lines, in file order
-    std::int32_t wordLen = 0;                   // characters of `word`
-    std::array<std::u32string, 17> usedLetters; // lower-cased replies of the moves on this word
-    std::vector<std::u32string> letters;        // slot i holds letter i of `word`; slot 0 empty
+    std::vector<std::u32string> wordList; // the descrambled lines, in file order
+    std::int32_t wordLen = 0;             // characters of `word`
+    std::array<std::u32string, 17>
+        usedLetters;                     // tried letters, lower-cased, by moves left (MakeMove)
+    std::vector<std::u32string> letters; // slot i holds letter i of `word`; slot 0 empty
     std::u32string word;
     std::u32string mask; // "*" for each hidden letter
     std::int16_t movesLeft = kMovesPerWord;

@@ -31,7 +31,12 @@ void Game::MakeMove() {
             ++state_.movesLeft;
             return;
         }
-        // Tried letters are compared in lower case, but the match below is exact.
+        // Tried letters are compared in lower case, but the match below is exact. Each is
+        // kept in the slot of the moves left after it: the first move of a word in slot 9,
+        // the tenth in slot 0. The search looks at slots 1 to 16 only, so the tenth letter
+        // (which no move of its word can follow) never counts as tried, neither on its own
+        // word nor on the next one, which clears slots 1 to 15. Slots 10 to 16 are never
+        // written: movesLeft is at most 9 here.
         const std::u32string lower = LowerCase(reply);
         bool used = false;
         for (std::size_t slot = 1; slot <= 16 && !used; ++slot) {

@@ -23,8 +23,9 @@ Flag AsFlag(bool value) {
 
 // The factor is U - 5, not U: the last five lines never come up, and lines 0 and U - 5
 // half as often as the others. Start-up has made sure the list has at least 6 lines; the
-// line number is kept wider than 16 bits so that longer lists than the design work too.
-std::size_t Game::DrawLine() {
+// line number is kept wider than 16 bits, so that a list of more than 32,773 lines still
+// draws every line up to U - 5.
+std::size_t Game::DrawLineNumber() {
     const auto upper = static_cast<double>(state_.wordList.size() - 1);
     return static_cast<std::size_t>(RoundHalfEven(random_.RandomUnit() * (upper - 5)));
 }
@@ -66,13 +67,13 @@ void Game::NewWord() {
 
     // A line shorter than 3 letters ends the action with an empty field, on the first
     // draw in every band and on a redraw in the short band; the other bands draw again.
-    std::size_t line = DrawLine();
+    std::size_t line = DrawLineNumber();
     if (LineLength(line) < 3) {
         TakeWord(line);
         return;
     }
     while (!FitsBand(band, LineLength(line))) {
-        line = DrawLine();
+        line = DrawLineNumber();
         if (band == Band::Short && LineLength(line) < 3) {
             TakeWord(line);
             return;
@@ -100,6 +101,8 @@ void Game::NewWord() {
     state_.pinLetter1 = state_.word.substr(at1, 1);
     state_.pinLetter2 = state_.word.substr(at2, 1);
 
+    // The letters tried on the last word lie in slots 1 to 9 (see MakeMove); slot 0, the
+    // tenth move's, is never searched, and slot 16 is never written.
     for (std::size_t slot = 1; slot <= 15; ++slot) {
         state_.usedLetters[slot].clear();
     }

@@ -3,8 +3,6 @@
 #include "wordlist/word_file.h"
 #include "wordlist/word_list_check.h"
 
-#include <limits>
-
 namespace kvarlin {
 namespace {
 
@@ -58,14 +56,6 @@ std::u32string ListFaultText(const ListVerdict& verdict, std::size_t lines) {
 
 } // namespace
 
-Game::Game(View& view, CuePlayer& cues, RandomSource& random)
-    : view_(view), cues_(cues), random_(random) {}
-
-void Game::EndProgram(int exitStatus) {
-    ended_ = true;
-    view_.EndProgram(exitStatus);
-}
-
 void Game::Load() {
     if (view_.AnotherCopyRunning()) {
         EndProgram(0);
@@ -79,13 +69,13 @@ void Game::Load() {
         view_.SetColour(label, ColourPart::Text, 0, 255, 0);
     }
     view_.SetFieldFont(14, true);
-    StartingValues();
+    HideWordAndResetCounters();
     LoadWordList();
 }
 
-// No word: the field and the move button hidden and disabled; the starting values, and
-// the three status lines that show them.
-void Game::StartingValues() {
+// No word: the field and the move button hidden and disabled; the counters back at what
+// a game starts with, and the three status lines that show them.
+void Game::HideWordAndResetCounters() {
     view_.EnableField(false);
     view_.ShowField(false);
     view_.ShowMoveButton(false);
@@ -130,24 +120,7 @@ void Game::LoadWordList() {
 }
 
 void Game::StartNewGame() {
-    StartingValues();
-}
-
-void Game::Unload() {
-    EndProgram(0);
-}
-
-bool Game::NothingToPlay() {
-    const std::u32string field = view_.ReadField();
-    return field.empty() || field == state_.word;
-}
-
-void Game::AddBucks(std::int32_t amount) {
-    // The purse has no floor; it only never wraps.
-    const std::int64_t sum = static_cast<std::int64_t>(state_.bucks) + amount;
-    constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
-    state_.bucks = static_cast<std::int32_t>(sum < kLeast ? kLeast : (sum > kMost ? kMost : sum));
+    HideWordAndResetCounters();
 }
 
 } // namespace kvarlin

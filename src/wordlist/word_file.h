@@ -46,13 +46,13 @@ struct Descrambled {
 // Each group is read by the leading-number rule.
 Descrambled DescrambleText(std::string_view text);
 
-// The writer's direction, first step: the lines in one plain text, a CR LF pair between
+// Making a word file, first step: the lines in one plain text, a CR LF pair between
 // each two. CutLines gives them back, except that no lines and one empty line both join
 // to the empty text.
 std::u32string JoinLines(const std::vector<std::u32string>& lines);
 
-// The writer's direction: the scrambled form of `plain`, or nothing when a character has
-// no Windows-1251 code. No separators, no line break at the end.
+// Making a word file, second step: the scrambled form of `plain`, or nothing when a
+// character has no Windows-1251 code. No separators, no line break at the end.
 std::optional<std::string> ScrambleText(std::u32string_view plain);
 
 // The pieces between CR LF pairs, blanks kept. The empty text gives no lines at all; a

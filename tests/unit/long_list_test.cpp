@@ -1,5 +1,5 @@
-// A word list longer than the 16-bit design (32,773 lines) must still draw every line that
-// can come up, without leaving the list.
+// A word list longer than 32,773 lines, where line numbers leave the 16-bit range, must
+// still draw every line that can come up, without leaving the list.
 #include "rules/game.h"
 #include "support/game_seam.h"
 #include "support/program_dir.h"

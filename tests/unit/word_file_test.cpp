@@ -100,7 +100,7 @@ TEST(CutLines, CutsAtCrLfOnly) {
     EXPECT_EQ(CutLines(U"кот\r\n\r\nдом"), (Lines{U"кот", U"", U"дом"}));
     EXPECT_EQ(CutLines(U"к\rо\nт"), Lines{U"к\rо\nт"});
     EXPECT_EQ(CutLines(U" кот \r\n"), (Lines{U" кот ", U""}));
-    // The writer's join is the other way round.
+    // Joining the lines again gives the same text back.
     for (const std::u32string text : {U"кот", U"кот\r\n\r\nдом", U"к\rо\nт\r\n", U"\r\n"}) {
         EXPECT_EQ(JoinLines(CutLines(text)), text);
     }

@@ -1,0 +1,34 @@
+// What every handler of the game shares: ending the program, the test for a word that
+// can be played, and the purse.
+#include "rules/game.h"
+
+#include <limits>
+
+namespace kvarlin {
+
+Game::Game(View& view, CuePlayer& cues, RandomSource& random)
+    : view_(view), cues_(cues), random_(random) {}
+
+void Game::EndProgram(int exitStatus) {
+    ended_ = true;
+    view_.EndProgram(exitStatus);
+}
+
+void Game::Unload() {
+    EndProgram(0);
+}
+
+bool Game::NothingToPlay() {
+    const std::u32string field = view_.ReadField();
+    return field.empty() || field == state_.word;
+}
+
+void Game::AddBucks(std::int32_t amount) {
+    // The purse has no floor; it only never wraps.
+    const std::int64_t sum = static_cast<std::int64_t>(state_.bucks) + amount;
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+    state_.bucks = static_cast<std::int32_t>(sum < kLeast ? kLeast : (sum > kMost ? kMost : sum));
+}
+
+} // namespace kvarlin
