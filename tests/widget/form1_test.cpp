@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -51,7 +52,8 @@ void Form1Test::windowLooksAsDesigned() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QCOMPARE(window.windowTitle(), Q(U"\"Кварлин слов\""));
-    QCOMPARE(window.windowTitle().size(), 14);
+    // What the window system is given, and the smoke test reads back from it.
+    QCOMPARE(window.windowHandle()->title(), Q(U"\"Кварлин слов\""));
     QCOMPARE(window.centralWidget()->size(), QSize(312, 210));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
