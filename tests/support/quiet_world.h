@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 // A world with no window for the rules: every box is answered at once (Yes to every
 // question, `reply` to every input box), only the word field is remembered, and no cue
@@ -35,7 +36,14 @@ public:
         lastMessage = text;
     }
     Answer Ask(std::u32string_view) override { return Answer::Yes; }
-    std::u32string Input(std::u32string_view, InputTitle) override { return reply; }
+    std::u32string Input(std::u32string_view, InputTitle) override {
+        if (replies.empty()) {
+            return reply;
+        }
+        std::u32string next = replies.front();
+        replies.erase(replies.begin());
+        return next;
+    }
     void Beep() override {}
     void EndProgram(int status) override {
         ended = true;
@@ -47,7 +55,8 @@ public:
     void SetFieldFont(double, bool) override {}
 
     std::u32string field;
-    std::u32string reply;
+    std::vector<std::u32string> replies; // given out first, in turn
+    std::u32string reply;                // then this one, again and again
     bool visible = false;
     bool ended = false;
     int exitStatus = 0;

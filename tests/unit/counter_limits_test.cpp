@@ -1,5 +1,6 @@
 // Counters on an exhausted word keep counting with every click, but never wrap: at their
-// 16-bit limit they stay, and the word stays exhausted.
+// 16-bit limit they stay, and the word stays exhausted. The purse stops at its 32-bit
+// limits; the slots of tried letters hold what a word's moves need and no more.
 #include "rules/game.h"
 #include "support/game_seam.h"
 #include "support/program_dir.h"
@@ -55,6 +56,56 @@ TEST_F(CounterLimits, MovesLeftStopsAtItsLimitAndTheWordStaysExhausted) {
     EXPECT_EQ(game_.State().bucks, bucks);
     game_.NewWord(); // a new word gives the moves back
     EXPECT_EQ(game_.State().movesLeft, 10);
+}
+
+TEST_F(CounterLimits, ThePurseStopsAtItsLimitsInsteadOfWrapping) {
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* action;
+        std::int32_t before;
+        std::u32string reply;
+        void (Game::*click)();
+        std::int32_t after;
+    };
+    const Case cases[] = {
+        {"giving up the word (-50)", kLeast + 30, U"", &Game::NewWord, kLeast},
+        {"a wrong word (-30)", kLeast + 10, U"кошка", &Game::SayWord, kLeast},
+        {"a right word (+50)", kMost - 20, U"собака", &Game::SayWord, kMost},
+    };
+    for (const Case& c : cases) {
+        game_.NewWord(); // a fresh «собака» in play
+        GameSeam::StateOf(game_).bucks = c.before;
+        view_.reply = c.reply;
+        (game_.*c.click)();
+        EXPECT_EQ(game_.State().bucks, c.after) << c.action;
+    }
+}
+
+TEST_F(CounterLimits, TheTenthTriedLetterCountsOnItsWordOnly) {
+    // Ten letters that «собака» lacks: each move opens nothing.
+    const std::u32string tried[] = {U"в", U"г", U"д", U"е", U"ж", U"з", U"и", U"й", U"л", U"м"};
+    view_.replies = {tried[0], U"В", U""}; // the first letter again, as a capital: refused
+    game_.MakeMove();
+    game_.MakeMove();
+    EXPECT_EQ(view_.lastMessage, U"эта буква уже использована!");
+    EXPECT_EQ(game_.State().movesLeft, 9);
+    for (std::size_t move = 1; move < 10; ++move) {
+        view_.replies = {tried[move]};
+        game_.MakeMove();
+    }
+    ASSERT_EQ(game_.State().movesLeft, 0);
+    EXPECT_EQ(game_.State().usedLetters[9], U"в");
+    EXPECT_EQ(game_.State().usedLetters[0], U"м");
+
+    // The next word forgets the tried letters, the tenth one included.
+    game_.NewWord();
+    view_.lastMessage.clear();
+    view_.replies = {U"м", U""};
+    game_.MakeMove();
+    EXPECT_EQ(view_.lastMessage, U"");
+    EXPECT_EQ(game_.State().movesLeft, 9);
+    EXPECT_EQ(game_.State().usedLetters[9], U"м");
 }
 
 } // namespace
