@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Checks the shipped word list and the word file built from it.
 #
-#   check_word_list.sh WORDS.txt KVARLIN-WORDS WORDS.dat
+#   check_word_list.sh WORDS.txt KVARLIN-WORDS WORDS.dat DENIED.tsv
 #
-# WORDS.txt is the plain list (one word a line), KVARLIN-WORDS the word-list tool and
-# WORDS.dat the word file that the build made from WORDS.txt. Every check runs; the
-# script lists each failure and exits 1 if there was any.
+# WORDS.txt is the plain list (one word a line), KVARLIN-WORDS the word-list tool,
+# WORDS.dat the word file that the build made from WORDS.txt, and DENIED.tsv the words
+# that were taken out of the list on review, each with its reason (word TAB reason); none
+# of them may come back. Every check runs; the script lists each failure and exits 1 if
+# there was any.
 set -u
 
-if [ "$#" -ne 3 ]; then
-    echo "usage: $0 WORDS.txt KVARLIN-WORDS WORDS.dat" >&2
+if [ "$#" -ne 4 ]; then
+    echo "usage: $0 WORDS.txt KVARLIN-WORDS WORDS.dat DENIED.tsv" >&2
     exit 2
 fi
 words_txt=$1
 words_tool=$2
 words_dat=$3
+denied_tsv=$4
 
 export LC_ALL=C.UTF-8
 failures=0
@@ -29,17 +32,20 @@ for needed in python3 hunspell; do
         exit 1
     fi
 done
-if [ ! -r "$words_txt" ]; then
-    echo "FAIL: $words_txt cannot be read"
-    exit 1
-fi
+for file in "$words_txt" "$denied_tsv"; do
+    if [ ! -r "$file" ]; then
+        echo "FAIL: $file cannot be read"
+        exit 1
+    fi
+done
 
-# The text checks: letters, line ends, duplicates, band counts, line limit.
-if ! python3 - "$words_txt" <<'PY'
+# The text checks: letters, line ends, duplicates, band counts, line limit, denied words.
+if ! python3 - "$words_txt" "$denied_tsv" <<'PY'
 import re
 import sys
 
 path = sys.argv[1]
+denied_path = sys.argv[2]
 raw = open(path, 'rb').read()
 problems = []
 
@@ -94,6 +100,24 @@ if long_ < 600:
     problem(f'{long_} drawable long words (11+ letters), at least 600 wanted')
 if too_short:
     problem(f'words shorter than 3 letters: {too_short[:10]}')
+
+# The deny list: a word and its reason on each line (# starts a comment). A word taken out
+# on review must not come back, whoever edits the list next.
+denied = {}
+denied_text = open(denied_path, encoding='utf-8').read()
+for number, line in enumerate(denied_text.split('\n'), start=1):
+    if line == '' or line.startswith('#'):
+        continue
+    fields = line.split('\t')
+    if len(fields) != 2 or not word.fullmatch(fields[0]) or fields[1].strip() == '':
+        problem(f'{denied_path} line {number} is not a word, a tab and a reason: {line!r}')
+        continue
+    denied[fields[0]] = fields[1]
+if not denied:
+    problem(f'{denied_path} lists no words')
+for number, line in enumerate(lines, start=1):
+    if line in denied:
+        problem(f'line {number} is a denied word: {line} ({denied[line]})')
 
 for text in problems[:50]:
     print(f'FAIL: {text}')

@@ -3,31 +3,33 @@
 # and the real list itself to pass, so that a check which quietly passes everything
 # is caught.
 #
-#   check_word_list_faults.sh CHECK-SCRIPT WORDS.txt KVARLIN-WORDS
+#   check_word_list_faults.sh CHECK-SCRIPT WORDS.txt KVARLIN-WORDS DENIED.tsv
 set -u
-if [ "$#" -ne 3 ]; then
-    echo "usage: $0 CHECK-SCRIPT WORDS.txt KVARLIN-WORDS" >&2
+if [ "$#" -ne 4 ]; then
+    echo "usage: $0 CHECK-SCRIPT WORDS.txt KVARLIN-WORDS DENIED.tsv" >&2
     exit 2
 fi
 check=$1
 words_txt=$2
 words_tool=$3
+denied_tsv=$4
 export LC_ALL=C.UTF-8
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# run_case NAME EXPECT LIST [DAT]: makes the word file from LIST unless DAT is given
-# and runs the check. EXPECT is "pass", or else a text that the check's report must
-# hold when it fails, so that a case fails for the fault it was made for.
+# run_case NAME EXPECT LIST [DAT [DENIED]]: makes the word file from LIST unless DAT is
+# given and runs the check, with the real deny list unless DENIED is given. EXPECT is
+# "pass", or else a text that the check's report must hold when it fails, so that a case
+# fails for the fault it was made for.
 run_case() {
-    local name=$1 expect=$2 list=$3 dat=${4:-} outcome
+    local name=$1 expect=$2 list=$3 dat=${4:-} denied=${5:-$denied_tsv} outcome
     if [ -z "$dat" ]; then
         dat=$work/$name.dat
         "$words_tool" encode "$list" "$dat" >/dev/null 2>&1 || rm -f "$dat"
     fi
-    if bash "$check" "$list" "$words_tool" "$dat" >"$work/$name.log" 2>&1; then
+    if bash "$check" "$list" "$words_tool" "$dat" "$denied" >"$work/$name.log" 2>&1; then
         outcome=pass
     else
         outcome=fail
@@ -122,6 +124,15 @@ body = [w for w in body if w not in tail]
 open(sys.argv[2], 'w', encoding='utf-8').write('\n'.join(body + tail) + '\n')
 PY
 run_case long_words_undrawn '595 drawable long words' "$work/long_at_end.txt"
+
+# A word taken out on review comes back: the first denied word in place of line 3.
+denied_word=$(grep -v '^#' "$denied_tsv" | head -n 1 | cut -f 1)
+sed "3s/.*/$denied_word/" "$real" >"$work/denied.txt"
+run_case denied_word_back "line 3 is a denied word: $denied_word" "$work/denied.txt"
+
+# A deny list whose line lacks its reason is not a deny list.
+{ cat "$denied_tsv"; printf 'кошка\n'; } >"$work/bad_denied.tsv"
+run_case deny_list_without_reason 'is not a word, a tab and a reason' "$real" "" "$work/bad_denied.tsv"
 
 # A word file that was built from another list than the one checked.
 head -n 4500 "$real" >"$work/other.txt"

@@ -1,0 +1,271 @@
+// Checks the word list and lists every word that a tool flags, for a person to review.
+//
+//   node curate.mjs WORDS.txt DENIED.tsv REVIEWED.tsv ADDED.txt OUTDIR [--apply]
+//
+// WORDS.txt is the game's list, one word a line, the last five never drawn. DENIED.tsv holds
+// the words taken out, each with its reason (word TAB reason). REVIEWED.tsv holds the flagged
+// words that a reviewer read and kept (word TAB flags reviewed TAB note). ADDED.txt holds words
+// that were added to the list by hand, one a line.
+//
+// Written into OUTDIR:
+//   flags.tsv  every flagged word of the list: word, band, score, flags, details
+//   queue.tsv  the flags that are neither denied nor reviewed yet: the work left to do
+//   pairs.tsv  the pairs of list words that could be two spellings of one word
+//   report.txt the counts per band and per flag
+//   candidates.tsv  long nouns (11 letters or more) that the list lacks, found in three or more
+//              of the dictionaries, with no flag of their own: a reviewer's pick of words to add
+// With --apply the denied words are taken out of WORDS.txt and the added ones put in, at
+// places drawn from a fixed seed, so that every run gives the same file.
+//
+// The flags:
+//   hunspell  rejected by hunspell-ru
+//   yo        reads as another word when its ё is written е (eyo-kernel's "not safe"
+//             dictionary, or two spellings among the OpenCorpora readings)
+//   form      no OpenCorpora reading as a nominative singular noun
+//   mark      every nominative singular noun reading is marked archaic, slang, informal,
+//             a name, an abbreviation, or the like
+//   second    some other reading of the word carries such a mark: a second meaning to read
+//   rare      scores 0 or 1: found in at most one of the nine FreeDict dictionaries into Russian
+//   pair      could be another spelling of a word of the list (see pairs.tsv)
+
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gunzipSync } from 'node:zlib';
+import { Eyo, notSafeDictionary } from 'eyo-kernel';
+
+const require = createRequire(import.meta.url);
+const Az = require('az');
+const here = dirname(fileURLToPath(import.meta.url));
+
+const FREEDICT_LANGUAGES = ['eng', 'deu', 'fra', 'ita', 'nld', 'pol', 'swe', 'ell', 'jpn'];
+const MARKS = ['Arch', 'Slng', 'Infr', 'Vulg', 'Name', 'Surn', 'Patr', 'Geox', 'Orgn', 'Trad',
+    'Abbr', 'Erro', 'Dist', 'Litr'];
+const SECOND_MARKS = ['Slng', 'Infr', 'Vulg', 'Arch', 'Litr'];
+
+const [wordsPath, deniedPath, reviewedPath, addedPath, outDir, ...options] = process.argv.slice(2);
+if (!outDir) {
+    console.error('usage: node curate.mjs WORDS.txt DENIED.tsv REVIEWED.tsv ADDED.txt OUTDIR [--apply]');
+    process.exit(2);
+}
+const apply = options.includes('--apply');
+
+const readLines = (path) => (existsSync(path) ? readFileSync(path, 'utf8').split('\n') : [])
+    .filter((line) => line !== '' && !line.startsWith('#'));
+const band = (word) => (word.length <= 7 ? 'short' : word.length <= 10 ? 'medium' : 'long');
+const plain = (word) => word.toLowerCase().replaceAll('ё', 'е');
+
+function readTable(path, columns) {
+    const table = new Map();
+    for (const line of readLines(path)) {
+        const fields = line.split('\t');
+        if (fields.length < columns || fields.some((f) => f.trim() === '')) {
+            throw new Error(`${path}: a line without its ${columns} fields: ${line}`);
+        }
+        table.set(fields[0], fields.slice(1));
+    }
+    return table;
+}
+
+// The commonness score: in how many of the nine dictionaries the word is a translation.
+function freedictScores() {
+    const scores = new Map();
+    for (const language of FREEDICT_LANGUAGES) {
+        const path = `/usr/share/dictd/freedict-${language}-rus.dict.dz`;
+        const text = gunzipSync(readFileSync(path)).toString('utf8');
+        const seen = new Set(text.match(/[а-яё]+/gi)?.map(plain) ?? []);
+        for (const word of seen) {
+            scores.set(word, (scores.get(word) ?? 0) + 1);
+        }
+    }
+    return scores;
+}
+
+function hunspellRejects(words) {
+    const output = execFileSync('hunspell', ['-d', 'ru_RU', '-i', 'UTF-8', '-l'],
+        { input: words.join('\n') + '\n', encoding: 'utf8', maxBuffer: 1 << 26 });
+    return new Set(output.split('\n').filter(Boolean));
+}
+
+function morphology(word) {
+    const parses = Az.Morph(word).filter((p) => p.parser === 'Dictionary');
+    const has = (p, grammemes) => grammemes.filter((g) => p.tag[g]);
+    const describe = (p) => `${p.normalize().word}:${p.tag.toString()}`;
+    const nouns = parses.filter((p) => p.tag.NOUN && p.tag.nomn && p.tag.sing && !p.tag.Pltm);
+    const flags = [];
+    const details = [];
+    if (nouns.length === 0) {
+        flags.push('form');
+        details.push(`readings: ${parses.slice(0, 3).map(describe).join(' ') || 'none'}`);
+    } else if (nouns.every((p) => has(p, MARKS).length > 0)) {
+        flags.push('mark');
+        details.push(`marked: ${nouns.map((p) => `${describe(p)}[${has(p, MARKS)}]`).join(' ')}`);
+    }
+    const others = parses.filter((p) => has(p, SECOND_MARKS).length > 0 && !nouns.includes(p));
+    if (!flags.includes('mark') && others.length > 0) {
+        flags.push('second');
+        details.push(`also: ${others.map((p) => `${describe(p)}[${has(p, SECOND_MARKS)}]`).join(' ')}`);
+    }
+    const spellings = new Set(parses.map((p) => p.word));
+    return { flags, details, spellings };
+}
+
+// Pairs of list words that could be two spellings of one word: one vowel for another
+// (тоннель, туннель), a letter doubled or not (метрдотель, метрдотел), or a letter more at the
+// end (орангутан, орангутанг).
+const VOWELS = new Set('аеёиоуыэюя');
+function spellingPairs(words) {
+    const set = new Set(words);
+    const byPattern = new Map();
+    const pairs = [];
+    for (const word of words) {
+        for (let i = 0; i < word.length; ++i) {
+            if (VOWELS.has(word[i])) {
+                const pattern = word.slice(0, i) + '*' + word.slice(i + 1);
+                byPattern.set(pattern, [...(byPattern.get(pattern) ?? []), word]);
+            }
+            const shorter = word.slice(0, i) + word.slice(i + 1);
+            const doubled = word[i] === word[i - 1] || word[i] === word[i + 1];
+            if (shorter.length >= 4 && set.has(shorter) && (doubled || i === word.length - 1)) {
+                pairs.push([shorter, word]);
+            }
+        }
+    }
+    for (const list of byPattern.values()) {
+        for (let a = 0; a < list.length; ++a) {
+            for (let b = a + 1; b < list.length; ++b) {
+                if (list[a].length >= 5) {
+                    pairs.push([list[a], list[b]]);
+                }
+            }
+        }
+    }
+    const unique = new Map(pairs.map(([a, b]) => [[a, b].sort().join(' '), [a, b].sort()]));
+    return [...unique.values()].sort((x, y) => x[0].localeCompare(y[0], 'ru'));
+}
+
+// A fixed linear congruential sequence, for placing added words.
+function* lcg(seed) {
+    let state = seed >>> 0;
+    for (;;) {
+        state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+        yield state / 4294967296;
+    }
+}
+
+function applyChanges(words, denied, added) {
+    const tail = words.slice(-5);
+    let body = words.slice(0, -5).filter((w) => !denied.has(w));
+    const keptTail = tail.filter((w) => !denied.has(w));
+    // Words taken out of the undrawn tail are made up from short body words, which never
+    // become long draws by moving there.
+    while (keptTail.length < 5) {
+        const index = body.findLastIndex((w) => w.length <= 7);
+        keptTail.unshift(body[index]);
+        body.splice(index, 1);
+    }
+    const present = new Set([...body, ...keptTail]);
+    const random = lcg(20261222);
+    for (const word of added) {
+        if (present.has(word) || denied.has(word)) {
+            continue;
+        }
+        const at = Math.floor(random.next().value * (body.length + 1));
+        body.splice(at, 0, word);
+        present.add(word);
+    }
+    return [...body, ...keptTail];
+}
+
+function bandCounts(words) {
+    const counts = { short: 0, medium: 0, long: 0 };
+    for (const word of words.slice(0, -5)) {
+        counts[band(word)] += 1;
+    }
+    return counts;
+}
+
+Az.Morph.init(join(here, 'node_modules', 'az', 'dicts'), () => {
+    let words = readLines(wordsPath);
+    const denied = readTable(deniedPath, 2);
+    const reviewed = readTable(reviewedPath, 3);
+    const added = readLines(addedPath);
+    const before = bandCounts(words);
+    if (apply) {
+        words = applyChanges(words, denied, added);
+        writeFileSync(wordsPath, words.join('\n') + '\n');
+    }
+
+    const scores = freedictScores();
+    const rejects = hunspellRejects(words);
+    const eyo = new Eyo();
+    eyo.dictionary.set(notSafeDictionary);
+    const pairs = spellingPairs(words);
+    const inPair = new Set(pairs.flat());
+
+    const tsv = (list) => list.map((r) => r.join('\t')).join('\n') + (list.length ? '\n' : '');
+    const rows = [];
+    const queue = [];
+    const flagCounts = {};
+    for (const word of words) {
+        const score = scores.get(word) ?? 0;
+        const morph = morphology(word);
+        const flags = [...morph.flags];
+        const details = [...morph.details];
+        if (rejects.has(word)) {
+            flags.push('hunspell');
+        }
+        const lint = eyo.lint(word);
+        const yoSpellings = [...morph.spellings].filter((s) => s !== word && plain(s) === word);
+        if (lint.length > 0 || (yoSpellings.length > 0 && morph.spellings.has(word))) {
+            flags.push('yo');
+            details.push(`ё: ${[...new Set([...lint.map((l) => l.after), ...morph.spellings])].join('/')}`);
+        }
+        if (score <= 1) {
+            flags.push('rare');
+        }
+        if (inPair.has(word)) {
+            flags.push('pair');
+        }
+        if (flags.length === 0) {
+            continue;
+        }
+        for (const flag of flags) {
+            flagCounts[flag] = (flagCounts[flag] ?? 0) + 1;
+        }
+        const row = [word, band(word), score, flags.join(','), details.join('; ')];
+        rows.push(row);
+        const seen = new Set((reviewed.get(word)?.[0] ?? '').split(','));
+        if (!denied.has(word) && flags.some((f) => !seen.has(f))) {
+            queue.push(row);
+        }
+    }
+
+    // Words to add to the long band: common in the dictionaries and clean of every flag.
+    const inList = new Set(words);
+    const long = [...scores].filter(([w, n]) => n >= 3 && w.length >= 11 && !inList.has(w)
+        && !denied.has(w));
+    const longRejects = hunspellRejects(long.map(([w]) => w));
+    const candidates = long.filter(([w]) => !longRejects.has(w) && eyo.lint(w).length === 0
+        && morphology(w).flags.length === 0).sort((x, y) => y[1] - x[1] || x[0].localeCompare(y[0], 'ru'));
+
+    mkdirSync(outDir, { recursive: true });
+    writeFileSync(join(outDir, 'candidates.tsv'), tsv(candidates));
+    writeFileSync(join(outDir, 'flags.tsv'), tsv(rows));
+    writeFileSync(join(outDir, 'queue.tsv'), tsv(queue));
+    writeFileSync(join(outDir, 'pairs.tsv'), tsv(pairs));
+    const after = bandCounts(words);
+    const report = [
+        `lines: ${words.length}`,
+        `drawable per band before: short ${before.short}, medium ${before.medium}, long ${before.long}`,
+        `drawable per band now:    short ${after.short}, medium ${after.medium}, long ${after.long}`,
+        `flags: ${Object.entries(flagCounts).map(([f, n]) => `${f} ${n}`).join(', ')}`,
+        `pairs that could be two spellings: ${pairs.length}`,
+        `denied: ${denied.size}, reviewed and kept: ${reviewed.size}, added: ${added.length}`,
+        `left to review: ${queue.length}`,
+    ].join('\n') + '\n';
+    writeFileSync(join(outDir, 'report.txt'), report);
+    process.stdout.write(report);
+});
