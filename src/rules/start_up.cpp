@@ -3,6 +3,8 @@
 #include "wordlist/word_file.h"
 #include "wordlist/word_list_check.h"
 
+#include <limits>
+
 namespace kvarlin {
 namespace {
 
@@ -24,30 +26,31 @@ std::u32string ReadProblemText(ReadProblem problem) {
     return U"Файл со словами " + file + U" не читается.";
 }
 
+std::u32string Count(std::size_t value) {
+    return Decimal(static_cast<std::int64_t>(value));
+}
+
+// «от 3 до 7 букв», «от 11 букв и длиннее»: the band's lengths as the draw knows them.
 std::u32string BandText(Band band) {
-    switch (band) {
-    case Band::Short:
-        return U"от 3 до 7 букв";
-    case Band::Medium:
-        return U"от 8 до 10 букв";
-    case Band::Long:
-        break;
+    const BandLengths lengths = LengthsOf(band);
+    if (lengths.most == std::numeric_limits<std::size_t>::max()) {
+        return U"от " + Count(lengths.least) + U" букв и длиннее";
     }
-    return U"от 11 букв и длиннее";
+    return U"от " + Count(lengths.least) + U" до " + Count(lengths.most) + U" букв";
 }
 
 std::u32string ListFaultText(const ListVerdict& verdict, std::size_t lines) {
     const std::u32string file = kWordFileName;
     switch (verdict.fault) {
     case ListFault::TooFewLines:
-        return U"В файле со словами " + file + U" строк: " +
-               Decimal(static_cast<std::int64_t>(lines)) + U", а нужно не меньше 6.";
+        return U"В файле со словами " + file + U" строк: " + Count(lines) +
+               U", а нужно не меньше " + Count(kMinimumLines) + U".";
     case ListFault::EmptyBand:
         return U"В файле со словами " + file + U" нет ни одного слова " + BandText(verdict.band) +
                U" среди строк, которые могут выпасть (все, кроме пяти последних).";
     case ListFault::OverlongWord:
-        return U"В файле со словами " + file + U" строка " +
-               Decimal(static_cast<std::int64_t>(verdict.line) + 1) + U" длиннее 32767 букв.";
+        return U"В файле со словами " + file + U" строка " + Count(verdict.line + 1) +
+               U" длиннее " + Count(kLongestWord) + U" букв.";
     case ListFault::None:
         break;
     }
