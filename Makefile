@@ -45,15 +45,20 @@ clean:
 	rm -rf build
 
 # Installing and packaging. `make install` installs the build of $(PRESET) under $(PREFIX),
-# staged under $(DESTDIR) when it is given; `make package` makes the .deb in build/release.
+# staged under $(DESTDIR) when it is given; `make package` builds the Debian package from
+# debian/ in build/deb/ and runs lintian on it; `make test-install` (root, on a machine without
+# the kvarlin package) installs that package with apt-get, plays it, removes it and checks
+# that nothing of it is left.
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: install package
+.PHONY: install package test-install
 
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-package:
-	@$(MAKE) --no-print-directory build PRESET=release
-	@cd build/release && cpack -G DEB
+package: deps
+	@./packaging/build-deb
+
+test-install: deps
+	@./tests/package/install-play-remove

@@ -2,13 +2,16 @@
 # Installs the build into a fresh staging folder with `cmake --install`, as `make install`
 # and the Debian package do, and checks what lands where.
 #
-# usage: check_installed.sh BUILD_DIR DESTDIR PREFIX
+# usage: check_installed.sh BUILD_DIR DESTDIR PREFIX GAMEDIR LINKDIR
+#   GAMEDIR and LINKDIR: where the program and the link to it go, relative to PREFIX
 set -euo pipefail
 
-[ $# -eq 3 ] || { echo "usage: check_installed.sh BUILD_DIR DESTDIR PREFIX" >&2; exit 2; }
+[ $# -eq 5 ] || { echo "usage: check_installed.sh BUILD_DIR DESTDIR PREFIX GAMEDIR LINKDIR" >&2; exit 2; }
 build="$1"
 destdir="$2"
 prefix="$3"
+gamedir="$4"
+linkdir="$5"
 readonly ID=io.github.kvarlin.Kvarlin
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -17,18 +20,20 @@ rm -rf "$destdir"
 DESTDIR="$destdir" cmake --install "$build" --prefix "$prefix"
 root="$destdir$prefix"
 
-# The program and its data in one folder, bin/kvarlin a relative link to it.
-game="$root/lib/kvarlin/kvarlin"
-[ -f "$game" ] && [ -x "$game" ] || fail "no program at lib/kvarlin/kvarlin"
-[ -L "$root/bin/kvarlin" ] || fail "bin/kvarlin is not a symbolic link"
-target=$(readlink "$root/bin/kvarlin")
-[ "$target" = "../lib/kvarlin/kvarlin" ] || fail "bin/kvarlin points to $target"
-[ "$(realpath "$root/bin/kvarlin")" = "$(realpath "$game")" ] || fail "bin/kvarlin does not reach the program"
-cmp -s "$build/game/words.dat" "$root/lib/kvarlin/words.dat" || fail "lib/kvarlin/words.dat is not the built word list"
-cmp -s "$build/game/kvarlin-sound.so" "$root/lib/kvarlin/kvarlin-sound.so" || fail "lib/kvarlin/kvarlin-sound.so is not the built sound module"
+# The program and its data in one folder, the link a relative one to it.
+game="$root/$gamedir/kvarlin"
+link="$root/$linkdir/kvarlin"
+[ -f "$game" ] && [ -x "$game" ] || fail "no program at $gamedir/kvarlin"
+[ -L "$link" ] || fail "$linkdir/kvarlin is not a symbolic link"
+target=$(readlink "$link")
+[ "$target" = "$(realpath -m -s --relative-to="/$linkdir" "/$gamedir/kvarlin")" ] ||
+    fail "$linkdir/kvarlin points to $target"
+[ "$(realpath "$link")" = "$(realpath "$game")" ] || fail "$linkdir/kvarlin does not reach the program"
+cmp -s "$build/game/words.dat" "$root/$gamedir/words.dat" || fail "$gamedir/words.dat is not the built word list"
+cmp -s "$build/game/kvarlin-sound.so" "$root/$gamedir/kvarlin-sound.so" || fail "$gamedir/kvarlin-sound.so is not the built sound module"
 for cue in new sound op loss slwhist cat word fanfar; do
-    cmp -s "$build/game/sound/$cue.wav" "$root/lib/kvarlin/sound/$cue.wav" ||
-        fail "lib/kvarlin/sound/$cue.wav is not the built cue"
+    cmp -s "$build/game/sound/$cue.wav" "$root/$gamedir/sound/$cue.wav" ||
+        fail "$gamedir/sound/$cue.wav is not the built cue"
 done
 
 # Desktop integration, all under the one id.
@@ -40,6 +45,13 @@ grep -qx "Icon=$ID" "$desktop" || fail "the desktop entry's icon is not $ID"
 grep -qx "Categories=Game;LogicGame;" "$desktop" || fail "the desktop entry's categories"
 grep -q "^Comment=." "$desktop" && grep -q "^Comment\[ru\]=." "$desktop" ||
     fail "the desktop entry lacks an English or a Russian comment"
+# In a Russian desktop every text of the entry reads in Russian: its [ru] form, or else
+# the untranslated one, has Cyrillic letters.
+for key in Name GenericName Comment Keywords; do
+    text=$(sed -n "s/^$key\[ru\]=//p" "$desktop")
+    [ -n "$text" ] || text=$(sed -n "s/^$key=//p" "$desktop")
+    LC_ALL=C.UTF-8 grep -qP '\p{Cyrillic}' <<<"$text" || fail "the desktop entry's $key does not read in Russian: $text"
+done
 metainfo="$root/share/metainfo/$ID.metainfo.xml"
 [ -f "$metainfo" ] || fail "no share/metainfo/$ID.metainfo.xml"
 grep -q "<id>$ID</id>" "$metainfo" || fail "the metainfo's id is not $ID"
