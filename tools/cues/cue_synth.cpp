@@ -300,7 +300,7 @@ std::vector<std::int16_t> Bankrupt(PhaseSum sum) {
         out[n] = sample * swell * Ease(t / 0.07) * Ease((length - t) / 0.15);
         phase.Advance(hz);
     }
-    return Finish(out, -7.5);
+    return Finish(out, -8.0);
 }
 
 std::vector<std::int16_t> WordSolved(PhaseSum sum) {
