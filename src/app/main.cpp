@@ -10,7 +10,12 @@
 #include <QIcon>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The game reads no command line, and Qt gets none either: it would take -style,
+    // -reverse, -qwindowtitle and more from it.
+    char programName[] = "kvarlin";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
+    QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("kvarlin"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.kvarlin.Kvarlin"));
     // The icon of the installed game; from the build tree the window has the default one.

@@ -3,10 +3,10 @@
 #include "support/program_dir.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
+#include <QDialog>
 #include <QFile>
-#include <QInputDialog>
-#include <QMessageBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -23,24 +23,22 @@ WindowFixture::WindowFixture(const std::vector<std::u32string>& words) {
 
 namespace {
 
-// Answers `box` and records it; false when it is no box of the game's.
+// Answers `box` with its first button (OK or Yes), typing `reply` first where it asks
+// for a text, and records it; false when it is no box of the game's.
 bool Answer(QWidget* box, std::vector<SeenBox>& seen, const QString& reply) {
-    if (auto* message = qobject_cast<QMessageBox*>(box)) {
-        seen.push_back({message->windowTitle(), message->text()});
-        QAbstractButton* answer = message->button(QMessageBox::Ok);
-        if (answer == nullptr) {
-            answer = message->button(QMessageBox::Yes);
-        }
-        answer->click();
-        return true;
+    auto* dialog = qobject_cast<QDialog*>(box);
+    auto* text = dialog != nullptr ? dialog->findChild<QLabel*>() : nullptr;
+    const QList<QPushButton*> buttons =
+        dialog != nullptr ? dialog->findChildren<QPushButton*>() : QList<QPushButton*>();
+    if (text == nullptr || buttons.isEmpty()) {
+        return false;
     }
-    if (auto* input = qobject_cast<QInputDialog*>(box)) {
-        seen.push_back({input->windowTitle(), input->labelText()});
-        input->setTextValue(reply);
-        input->accept();
-        return true;
+    seen.push_back({dialog->windowTitle(), text->text()});
+    if (auto* entry = dialog->findChild<QLineEdit*>()) {
+        entry->setText(reply);
     }
-    return false;
+    buttons.front()->click();
+    return true;
 }
 
 } // namespace
@@ -51,7 +49,7 @@ BoxAnswerer::BoxAnswerer(std::vector<QString> replies) : replies_(std::move(repl
         if (box == nullptr || !box->isVisible()) {
             return;
         }
-        const bool input = qobject_cast<QInputDialog*>(box) != nullptr;
+        const bool input = box->findChild<QLineEdit*>() != nullptr;
         const QString reply = input && next_ < replies_.size() ? replies_[next_] : QString();
         if (Answer(box, seen, reply) && input) {
             ++next_;

@@ -3,10 +3,16 @@
 #include "rules/texts.h"
 
 #include <QCloseEvent>
-#include <QInputDialog>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvarlin {
 namespace {
@@ -20,58 +26,155 @@ QString BoxText(const QString& text) {
     return lines;
 }
 
-void Prepare(QMessageBox& box, const QString& text) {
-    box.setWindowTitle(kTitle);
-    box.setIcon(QMessageBox::NoIcon);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(BoxText(text));
-}
-
-class YesNoBox final : public QMessageBox {
+// One box for every kind: a text, maybe a line to type into, and a row of buttons laid out
+// in the order they are added. Qt's own boxes order their buttons by the desktop's rule
+// (GNOME and macOS put «Нет» first) and give them English captions and icons; the game
+// keeps one order and its own captions everywhere.
+class GameBox final : public QDialog {
 public:
-    using QMessageBox::QMessageBox;
+    GameBox(const BoxOwner& owner, const QString& title, const QString& text, bool withEntry)
+        : QDialog(owner.window), owner_(owner) {
+        setWindowTitle(title);
+        setAccessibleName(title);
+        setAccessibleDescription(BoxText(text));
+        auto* column = new QVBoxLayout(this);
+        column->setSizeConstraint(QLayout::SetFixedSize);
+        text_ = new QLabel(BoxText(text), this);
+        text_->setTextFormat(Qt::PlainText);
+        text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(text_);
+        if (withEntry) {
+            entry_ = new QLineEdit(this);
+            entry_->setMinimumWidth(240);
+            entry_->setAccessibleName(BoxText(text));
+            text_->setBuddy(entry_);
+            column->addWidget(entry_);
+        }
+        buttons_ = new QHBoxLayout;
+        buttons_->addStretch();
+        column->addLayout(buttons_);
+    }
+
+    // A button that ends the box with `result`; the first one is the default.
+    QPushButton* AddButton(const char32_t* caption, int result) {
+        auto* button = new QPushButton(QString::fromStdU32String(caption), this);
+        button->setIcon(QIcon());
+        if (buttons_->count() == 1) {
+            button->setDefault(true);
+        }
+        buttons_->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+        return button;
+    }
+
+    // Esc and the close button do nothing: the box waits for one of its buttons.
+    void RefuseToClose() {
+        refusesToClose_ = true;
+        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+    }
+
+    QLineEdit* Entry() const { return entry_; }
+
+    int Run() {
+        buttons_->addStretch();
+        adjustSize();
+        PlaceBesideOwner();
+        return exec();
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) {
+        if (refusesToClose_ && event->key() == Qt::Key_Escape) {
             event->accept();
             return;
         }
-        QMessageBox::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
     }
-    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    void closeEvent(QCloseEvent* event) override {
+        if (refusesToClose_) {
+            event->ignore();
+            return;
+        }
+        QDialog::closeEvent(event);
+    }
+
+private:
+    // The box's frame is not known before it is shown; the window manager gives it the
+    // same borders as the main window.
+    void PlaceBesideOwner() {
+        QWidget* window = owner_.window;
+        if (window == nullptr || !window->isVisible()) {
+            return; // before the window shows (start-up), Qt centres the box on the screen
+        }
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        const QMargins borders(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+        const QRect keep(window->mapToGlobal(owner_.keep.topLeft()), owner_.keep.size());
+        const QPoint at =
+            BoxPlace(size().grownBy(borders), frame, keep, window->screen()->availableGeometry());
+        move(at);
+    }
+
+    BoxOwner owner_;
+    QLabel* text_ = nullptr;
+    QLineEdit* entry_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
+    bool refusesToClose_ = false;
 };
+
+constexpr int kGap = 6; // pixels between the window and a box beside it
+
+int Clamp(int at, int length, int low, int high) {
+    return std::max(low, std::min(at, high - length + 1));
+}
 
 } // namespace
 
-void ShowMessageBox(QWidget* parent, const QString& text) {
-    QMessageBox box(parent);
-    Prepare(box, text);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+QPoint BoxPlace(QSize box, QRect window, QRect keep, QRect screen) {
+    const int centred = window.left() + (window.width() - box.width()) / 2;
+    const QPoint choices[] = {
+        {centred, window.bottom() + 1 + kGap},              // below the window
+        {centred, keep.bottom() + 1 + kGap},                // over the buttons, below the field
+        {centred, window.top() - kGap - box.height()},      // above the window
+        {window.right() + 1 + kGap, window.top()},          // right of it
+        {window.left() - kGap - box.width(), window.top()}, // left of it
+    };
+    const auto onScreen = [&](QPoint at) {
+        return QPoint(Clamp(at.x(), box.width(), screen.left(), screen.right()),
+                      Clamp(at.y(), box.height(), screen.top(), screen.bottom()));
+    };
+    for (const QPoint& choice : choices) {
+        const QPoint at = onScreen(choice);
+        if (!QRect(at, box).intersects(keep)) {
+            return at;
+        }
+    }
+    return onScreen(choices[0]); // a screen too small for both: the box at least shows whole
 }
 
-bool AskYesNo(QWidget* parent, const QString& text) {
-    YesNoBox box(parent);
-    Prepare(box, text);
-    box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    QPushButton* no = box.addButton(QMessageBox::No);
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() != no;
+void ShowMessageBox(const BoxOwner& owner, const QString& text) {
+    GameBox box(owner, kTitle, text, false);
+    box.AddButton(U"ОК", QDialog::Accepted);
+    box.Run();
 }
 
-QString AskText(QWidget* parent, const QString& prompt, const QString& title) {
-    QInputDialog box(parent);
-    box.setWindowTitle(title);
-    box.setLabelText(prompt);
-    box.setInputMode(QInputDialog::TextInput);
-    box.setTextValue(QString());
-    if (box.exec() != QDialog::Accepted) {
+bool AskYesNo(const BoxOwner& owner, const QString& text) {
+    GameBox box(owner, kTitle, text, false);
+    box.AddButton(U"Да", QDialog::Accepted);
+    box.AddButton(U"Нет", QDialog::Rejected);
+    box.RefuseToClose();
+    return box.Run() == QDialog::Accepted;
+}
+
+QString AskText(const BoxOwner& owner, const QString& prompt, const QString& title) {
+    GameBox box(owner, title, prompt, true);
+    box.AddButton(U"ОК", QDialog::Accepted);
+    box.AddButton(U"Отмена", QDialog::Rejected);
+    if (box.Run() != QDialog::Accepted) {
         return {};
     }
-    return box.textValue();
+    return box.Entry()->text();
 }
 
 } // namespace kvarlin

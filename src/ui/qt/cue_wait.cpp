@@ -1,12 +1,13 @@
 #include "ui/qt/cue_wait.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
 namespace kvarlin {
 
 void RepaintWhileCuePlays() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Input too: left queued by the platform it would reach only the box that follows the
+    // cue, or be dropped by it, and an Esc pressed during the cue would be lost.
+    QCoreApplication::processEvents();
 }
 
 } // namespace kvarlin

@@ -30,7 +30,7 @@ QRect Twips(int left, int top, int width, int height) {
 } // namespace
 
 Form1::Form1(Form1Services services)
-    : services_(std::move(services)), game_(*this, services_.cues, services_.random) {
+    : services_(std::move(services)), game_(*this, *this, services_.random) {
     setWindowTitle(QStringLiteral("\"") + QString::fromStdU32String(kAppTitle) +
                    QStringLiteral("\""));
     // A fixed single border: minimise and close, no maximise, no resizing.
@@ -68,11 +68,19 @@ void Form1::BuildControls() {
     text1_ = new WordField(client_);
     text1_->setGeometry(Twips(240, 907, 4212, 567));
     text1_->setAlignment(Qt::AlignCenter);
+    text1_->setAccessibleName(QString::fromStdU32String(U"слово"));
+    text1_->setAccessibleDescription(QString::fromStdU32String(
+        U"Загаданное слово: открытые буквы и звёздочки на месте ещё не открытых"));
+    // The status lines are read by their texts; the description tells which line is which.
+    label1_->setAccessibleDescription(QString::fromStdU32String(U"буксы"));
+    label2_->setAccessibleDescription(QString::fromStdU32String(U"оставшиеся ходы"));
+    label3_->setAccessibleDescription(QString::fromStdU32String(U"звание"));
 
     const auto button = [this](const char32_t* caption, QRect place) {
         auto* b = new QPushButton(QString::fromStdU32String(caption), client_);
         b->setGeometry(place);
-        b->setAutoDefault(false);
+        // Enter presses the focused button, as Space does; no button is a default one.
+        b->setAutoDefault(true);
         return b;
     };
     command2_ = button(U"ход", Twips(1778, 1701, 1134, 283));
@@ -119,19 +127,57 @@ void Form1::Handle(const std::function<void()>& handler) {
     busy_ = true;
     handler();
     busy_ = false;
-    if (closePending_ && !ended_) {
-        closePending_ = false;
-        game_.Unload();
+    // The clicks that came during its cues go to their widgets now, in their order, each
+    // in its turn after this handler.
+    for (auto& [widget, event] : heldClicks_) {
+        if (!ended_ && widget != nullptr) {
+            QCoreApplication::postEvent(widget, event.release());
+        }
+    }
+    heldClicks_.clear();
+}
+
+void Form1::PlayCue(std::string_view fileName, CueMode mode) {
+    if (ended_) {
+        return; // an Esc or a close during an earlier cue of this handler
+    }
+    cuePlaying_ = mode == CueMode::Synchronous;
+    services_.cues.PlayCue(fileName, mode);
+    cuePlaying_ = false;
+}
+
+bool Form1::HoldDuringCue(QWidget* widget, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // Esc ends the program at once, as it always does; every other key is dropped, so
+        // that no key meant for the window answers the box that follows the cue.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            EndProgram(0);
+        }
+        return true;
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        heldClicks_.emplace_back(widget, event->clone());
+        return true;
+    default:
+        return false;
     }
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || ended_) {
-        return false;
-    }
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != this) {
+    if (ended_ || widget == nullptr || widget->window() != this) {
         return false; // keys in a box go to the box
+    }
+    if (cuePlaying_ && event->spontaneous()) {
+        return HoldDuringCue(widget, event);
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return false;
     }
     // A key that the focused control ignores travels on to its parents as the same event:
     // act on its first delivery only, the one to the control that has the focus.
@@ -160,9 +206,10 @@ void Form1::closeEvent(QCloseEvent* event) {
         return;
     }
     if (busy_) {
-        // A close that comes while a cue holds a handler is handled after it.
-        closePending_ = true;
-        event->ignore();
+        // A close can come only while a cue holds a handler: a box refuses it. The program
+        // ends now; the handler then runs on to its end without a box or a cue.
+        game_.Unload();
+        event->accept();
         return;
     }
     Handle([this] { game_.Unload(); });

@@ -3,11 +3,16 @@
 #include "rules/game.h"
 #include "rules/view.h"
 
+#include "ui/qt/boxes.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -26,8 +31,9 @@ struct Form1Services {
 };
 
 // The game's only window. It owns the game, turns clicks, keys and the menu into the
-// game's handlers, and carries out the view operations on its widgets.
-class Form1 final : public QMainWindow, private View {
+// game's handlers, and carries out the view operations on its widgets. The game plays its
+// cues through the window, which holds the player's input while a cue plays.
+class Form1 final : public QMainWindow, private View, private CuePlayer {
 public:
     explicit Form1(Form1Services services);
     ~Form1() override;
@@ -58,6 +64,12 @@ private:
     void BuildMenu();
     // Runs one handler of the game to its end; none starts while another runs.
     void Handle(const std::function<void()>& handler);
+    // During a synchronous cue: true when the window holds `event`, the player's input.
+    bool HoldDuringCue(QWidget* widget, QEvent* event);
+    BoxOwner BoxOwnerOfWindow();
+
+    // CuePlayer
+    void PlayCue(std::string_view fileName, CueMode mode) override;
 
     // View
     void WriteBucksLine(std::int32_t bucks) override;
@@ -98,7 +110,9 @@ private:
     quint64 lastKeyTime_ = 0;
     QPointer<QWidget> lastKeyTarget_;
     bool busy_ = false;
-    bool closePending_ = false;
+    bool cuePlaying_ = false;
+    // Clicks that came during a cue, for their widgets once the handler has ended.
+    std::vector<std::pair<QPointer<QWidget>, std::unique_ptr<QEvent>>> heldClicks_;
     bool ended_ = false;
     int exitStatus_ = 0;
 };

@@ -68,15 +68,31 @@ void Form1::EnableMoveButton(bool enabled) {
     command2_->setEnabled(enabled);
 }
 
+// A program that has ended (a close or an Esc during a cue) shows no further box: the
+// handler that is still running takes each as declined and returns.
 void Form1::Message(std::u32string_view text) {
-    ShowMessageBox(this, Q(text));
+    if (!ended_) {
+        ShowMessageBox(BoxOwnerOfWindow(), Q(text));
+    }
 }
 Answer Form1::Ask(std::u32string_view text) {
-    return AskYesNo(this, Q(text)) ? Answer::Yes : Answer::No;
+    return !ended_ && AskYesNo(BoxOwnerOfWindow(), Q(text)) ? Answer::Yes : Answer::No;
 }
 std::u32string Form1::Input(std::u32string_view prompt, InputTitle title) {
+    if (ended_) {
+        return {};
+    }
     const QString caption = Q(title == InputTitle::Game ? kBoxTitle : kAppTitle);
-    return AskText(this, Q(prompt), caption).toStdU32String();
+    return AskText(BoxOwnerOfWindow(), Q(prompt), caption).toStdU32String();
+}
+
+BoxOwner Form1::BoxOwnerOfWindow() {
+    // The status lines and the word field, from the first line's top to the field's foot.
+    QRect keep = text1_->geometry();
+    for (const QLabel* line : {label1_, label2_, label3_}) {
+        keep |= line->geometry();
+    }
+    return {this, QRect(client_->mapTo(this, keep.topLeft()), keep.size())};
 }
 
 void Form1::Beep() {
@@ -84,6 +100,9 @@ void Form1::Beep() {
 }
 
 void Form1::EndProgram(int exitStatus) {
+    if (ended_) {
+        return; // the first end's status stands
+    }
     ended_ = true;
     exitStatus_ = exitStatus;
     hide();

@@ -1,34 +1,63 @@
 #include "ui/qt/word_field.h"
 
-#include <QValidator>
+#include <QApplication>
+#include <QPainter>
 
 namespace kvarlin {
-namespace {
-
-// Accepts the text the game last wrote and nothing else.
-class OnlyTheGamesText final : public QValidator {
-public:
-    explicit OnlyTheGamesText(WordField* field) : QValidator(field), field_(*field) {}
-    State validate(QString& input, int& /*position*/) const override {
-        return input == field_.GameText() ? Acceptable : Invalid;
-    }
-
-private:
-    const WordField& field_;
-};
-
-} // namespace
 
 WordField::WordField(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new OnlyTheGamesText(this));
+    setReadOnly(true);
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
     setAcceptDrops(false);
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        caretShown_ = !caretShown_;
+        update(CaretRect());
+    });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { Wake(); });
+    connect(this, &QLineEdit::selectionChanged, this, [this] { Wake(); });
 }
 
 void WordField::SetGameText(const QString& text) {
-    gameText_ = text;
-    setText(text); // a write of the program's own: not validated, and the undo history goes
+    setText(text); // the undo history goes with it
+}
+
+QRect WordField::CaretRect() const {
+    // Qt's caret rectangle is wider than the caret and centred on it.
+    const QRect around = cursorRect();
+    return {around.center().x(), around.top(), kCaretWidth, around.height()};
+}
+
+void WordField::Wake() {
+    if (!hasFocus()) {
+        return;
+    }
+    caretShown_ = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (flash > 0) {
+        blink_.start(flash / 2);
+    }
+    update();
+}
+
+void WordField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    Wake();
+}
+
+void WordField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    blink_.stop();
+    caretShown_ = false;
+    update();
+}
+
+void WordField::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (caretShown_ && hasFocus()) {
+        QPainter painter(this);
+        painter.fillRect(CaretRect(), palette().color(QPalette::Text));
+    }
 }
 
 } // namespace kvarlin
