@@ -79,12 +79,47 @@ focus_top() {
     fi
 }
 
-# Starts the copied game; its pid is in $game and its first window (or box) in $window.
+# Starts the copied game with arguments $@; its pid is in $game and its first window (or
+# box) in $window.
 start_game() {
-    "$WORK/program/kvarlin" >"$WORK/out.txt" 2>&1 &
+    "$WORK/program/kvarlin" "$@" >"$WORK/out.txt" 2>&1 &
     game=$!
     GAME_PIDS=$game
     window=$(window_of "$game") || true
+}
+
+# The visible windows of process $1 other than its main window $window: its boxes.
+boxes_of() {
+    xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$window" || true
+}
+
+# Waits up to $2 tenths of a second for a box of process $1, and prints its id.
+wait_box() {
+    for _ in $(seq 1 "$2"); do
+        found=$(boxes_of "$1" | tail -n 1)
+        if [ -n "$found" ]; then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 tenths of a second until process $1 shows no box.
+wait_no_box() {
+    for _ in $(seq 1 "$2"); do
+        [ -z "$(boxes_of "$1")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Clicks at ($2, $3) of window $1's client area, below its menu bar: the client area is the
+# bottom 210 pixels of the window.
+click_button() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove --window "$1" "$2" $(($3 + HEIGHT - 210)) click 1
 }
 
 # Fails unless the program directory still reads as listing $1 and the game left nothing

@@ -4,6 +4,7 @@
 #include "ui/qt/word_field.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,10 @@ private slots:
     void thePlayerCannotChangeTheWordField();
     void qtKeysMapToTheGamesKeyCodes();
     void closingTheWindowEndsTheProgram();
+    void keysDuringACue_data();
+    void keysDuringACue();
+    void theCaretShowsInTheTextColour();
+    void controlsHaveRussianAccessibleNames();
 };
 
 void Form1Test::windowLooksAsDesigned() {
@@ -312,6 +317,126 @@ void Form1Test::closingTheWindowEndsTheProgram() {
     QVERIFY(window.close()); // in the middle of a word, with no question
     QVERIFY(window.Ended());
     QCOMPARE(window.ExitStatus(), 0);
+}
+
+void Form1Test::keysDuringACue_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("Esc ends the program") << int{Qt::Key_Escape} << true;
+    QTest::newRow("F2 is dropped") << int{Qt::Key_F2} << false;
+    QTest::newRow("Return is dropped") << int{Qt::Key_Return} << false;
+}
+
+// A key pressed while a wrong word's cue plays: Esc ends the program before the box that
+// would follow the cue, with status 0; any other key is dropped: it opens no box of the
+// window's and answers nothing in the box that follows.
+void Form1Test::keysDuringACue() {
+    QFETCH(int, key);
+    QFETCH(bool, ends);
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    DrawWord(window);
+    window.Command3()->setFocus();
+
+    BoxAnswerer answerer({QStringLiteral("xyz")});
+    fixture.cues.onCue = [&](CueMode mode) {
+        if (mode != CueMode::Synchronous) {
+            return;
+        }
+        QWindow* handle = window.windowHandle();
+        QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, key, Qt::NoModifier);
+        QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, key, Qt::NoModifier);
+        QElapsedTimer cue;
+        cue.start();
+        while (cue.elapsed() < 100) {
+            RepaintWhileCuePlays();
+            QThread::msleep(5);
+        }
+    };
+    window.Command3()->click(); // «скажу слово», answered with a wrong word
+    QTest::qWait(100);          // time for anything a key left behind to show
+    QCOMPARE(fixture.cues.played.back().file, std::string("slwhist.wav"));
+    QCOMPARE(window.Ended(), ends);
+    QCOMPARE(window.ExitStatus(), 0);
+    std::vector<QString> texts;
+    for (const SeenBox& box : answerer.seen) {
+        texts.push_back(box.text);
+    }
+    std::vector<QString> expected = {Q(U"Слово")};
+    if (!ends) {
+        expected.push_back(Q(U"Вы ошиблись."));
+    }
+    QCOMPARE(texts, expected);
+}
+
+// The word field draws its caret in its text colour, two pixels wide, where the caret is.
+void Form1Test::theCaretShowsInTheTextColour() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    DrawWord(window);
+    WordField* field = window.Text1();
+    field->setFocus();
+    const QColor text = field->palette().color(QPalette::Text);
+    const QColor ground = field->palette().color(QPalette::Base);
+    QCOMPARE(ground, QColor(128, 128, 128)); // the grey on which an inverted caret vanishes
+
+    // Whether a whole column of the caret's height is drawn in the text colour.
+    const auto caretColumn = [&](const QImage& image, int x, const QRect& caret) {
+        for (int y = caret.top() + 2; y < caret.bottom() - 2; ++y) {
+            if (image.pixelColor(x, y) != text) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int lastLeft = -1;
+    for (const int position : {0, 1}) {
+        field->setCursorPosition(position);
+        const QRect caret = field->CaretRect();
+        QVERIFY(caret.left() > lastLeft);
+        lastLeft = caret.left();
+        const QImage image = field->grab().toImage();
+        QVERIFY(caretColumn(image, caret.left(), caret));
+        QVERIFY(caretColumn(image, caret.left() + 1, caret));
+        if (position == 0) {
+            // Before the first letter: ground on its left, then the caret.
+            QCOMPARE(image.pixelColor(caret.left() - 2, caret.center().y()), ground);
+        }
+    }
+    // Without the focus there is no caret.
+    window.Command1()->setFocus();
+    const QImage unfocused = field->grab().toImage();
+    QVERIFY(!caretColumn(unfocused, field->CaretRect().left(), field->CaretRect()));
+}
+
+// A screen reader reads the status lines by their texts, the word field by its name and
+// description, and the buttons by their captions.
+void Form1Test::controlsHaveRussianAccessibleNames() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    DrawWord(window);
+    const auto name = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+    QCOMPARE(name(window.Label1()), Q(U"у вас 10 буксов"));
+    QCOMPARE(name(window.Label2()), Q(U"ход: 10"));
+    QCOMPARE(name(window.Label3()), Q(U"играет: новичок"));
+    QCOMPARE(name(window.Text1()), Q(U"слово"));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window.Text1());
+    QVERIFY(field->text(QAccessible::Description).contains(Q(U"звёздочки")));
+    QCOMPARE(field->text(QAccessible::Value), Q(U"*о***а"));
+    QVERIFY(field->state().readOnly);
+    QCOMPARE(name(window.Command1()), Q(U"новое слово"));
+    QCOMPARE(name(window.Command2()), Q(U"ход"));
+    QCOMPARE(name(window.Command3()), Q(U"скажу слово"));
+    QCOMPARE(name(window.Command4()), Q(U"куплю букву"));
+    for (QLabel* line : {window.Label1(), window.Label2(), window.Label3()}) {
+        QVERIFY(
+            !QAccessible::queryAccessibleInterface(line)->text(QAccessible::Description).isEmpty());
+    }
 }
 
 void Form1Test::qtKeysMapToTheGamesKeyCodes() {

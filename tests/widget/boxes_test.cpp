@@ -1,0 +1,244 @@
+// The game's boxes: their buttons, in one order under every desktop's button layout, and
+// where they open beside the window.
+#include "ui/qt/boxes.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/word_field.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace kvarlin::test {
+namespace {
+
+QString Q(const char32_t* text) {
+    return QString::fromStdU32String(text);
+}
+
+// A desktop whose dialogs order their buttons by `layout` and draw icons on them.
+class DesktopStyle final : public QProxyStyle {
+public:
+    explicit DesktopStyle(QDialogButtonBox::ButtonLayout layout)
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), layout_(layout) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonLayout) {
+            return layout_;
+        }
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+private:
+    QDialogButtonBox::ButtonLayout layout_;
+};
+
+// Runs `look` on the next box that opens, then answers it with its first button.
+void LookAtNextBox(std::function<void(QDialog*)> look) {
+    QTimer::singleShot(10, [look] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            LookAtNextBox(look);
+            return;
+        }
+        look(box);
+        if (box->isVisible()) {
+            box->findChildren<QPushButton*>().front()->click();
+        }
+    });
+}
+
+// The box's buttons from left to right.
+QList<QPushButton*> ButtonsInOrder(QDialog* box) {
+    QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) {
+        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+    });
+    return buttons;
+}
+
+QStringList Captions(const QList<QPushButton*>& buttons) {
+    QStringList captions;
+    for (const QPushButton* button : buttons) {
+        captions << button->text();
+    }
+    return captions;
+}
+
+class BoxesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void buttonsKeepOneOrderUnderEveryLayout_data();
+    void buttonsKeepOneOrderUnderEveryLayout();
+    void boxesOpenBesideTheWord_data();
+    void boxesOpenBesideTheWord();
+};
+
+void BoxesTest::buttonsKeepOneOrderUnderEveryLayout_data() {
+    QTest::addColumn<int>("layout");
+    QTest::newRow("Windows") << int{QDialogButtonBox::WinLayout};
+    QTest::newRow("Mac") << int{QDialogButtonBox::MacLayout};
+    QTest::newRow("KDE") << int{QDialogButtonBox::KdeLayout};
+    QTest::newRow("GNOME") << int{QDialogButtonBox::GnomeLayout};
+}
+
+// Whatever the desktop's order, «Да» is left of «Нет» and the default, «ОК» left of
+// «Отмена»; no button has an icon or a mnemonic; Esc and closing leave the Yes/No box open.
+void BoxesTest::buttonsKeepOneOrderUnderEveryLayout() {
+    QFETCH(int, layout);
+    const QString style = QApplication::style()->name();
+    QApplication::setStyle(new DesktopStyle(QDialogButtonBox::ButtonLayout(layout)));
+    QWidget window;
+    window.show();
+    const BoxOwner owner{&window, QRect()};
+
+    struct Seen {
+        QStringList captions;
+        QString defaultCaption;
+        bool plain = true; // no icon, no mnemonic
+        QString name;      // what a screen reader reads for the box, its text and buttons
+        QStringList readTexts;
+        bool stayedOpen = false;
+    };
+    const auto look = [](Seen& seen, bool refusal) {
+        return [&seen, refusal](QDialog* box) {
+            const QList<QPushButton*> buttons = ButtonsInOrder(box);
+            seen.captions = Captions(buttons);
+            for (QPushButton* button : buttons) {
+                seen.plain = seen.plain && button->icon().isNull() &&
+                             !button->text().contains(u'&') && button->shortcut().isEmpty();
+                if (button->isDefault()) {
+                    seen.defaultCaption = button->text();
+                }
+            }
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+            seen.name = read->text(QAccessible::Name);
+            for (int i = 0; i < read->childCount(); ++i) {
+                seen.readTexts << read->child(i)->text(QAccessible::Name);
+            }
+            if (refusal) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                box->close();
+                seen.stayedOpen = box->isVisible();
+            }
+        };
+    };
+
+    Seen message;
+    LookAtNextBox(look(message, false));
+    ShowMessageBox(owner, Q(U"В слове 6 букв"));
+    QCOMPARE(message.captions, QStringList{Q(U"ОК")});
+    QCOMPARE(message.defaultCaption, Q(U"ОК"));
+    QVERIFY(message.plain);
+    QCOMPARE(message.name, Q(U"Игра"));
+    QVERIFY(message.readTexts.contains(Q(U"В слове 6 букв")));
+    QVERIFY(message.readTexts.contains(Q(U"ОК")));
+
+    Seen yesNo;
+    LookAtNextBox(look(yesNo, true));
+    QVERIFY(AskYesNo(owner, Q(U"Новая игра?"))); // answered with the leftmost button
+    QCOMPARE(yesNo.captions, (QStringList{Q(U"Да"), Q(U"Нет")}));
+    QCOMPARE(yesNo.defaultCaption, Q(U"Да"));
+    QVERIFY(yesNo.plain);
+    QVERIFY(yesNo.stayedOpen);
+    QVERIFY(yesNo.readTexts.contains(Q(U"Новая игра?")));
+
+    Seen input;
+    LookAtNextBox(look(input, false));
+    AskText(owner, Q(U"Слово"), Q(U"Игра"));
+    QCOMPARE(input.captions, (QStringList{Q(U"ОК"), Q(U"Отмена")}));
+    QCOMPARE(input.defaultCaption, Q(U"ОК"));
+    QVERIFY(input.plain);
+    QVERIFY(input.readTexts.contains(Q(U"Слово")));
+
+    // Enter in the input box still confirms what was typed, and Esc still cancels.
+    LookAtNextBox([](QDialog* box) {
+        QTest::keyClicks(box->findChild<QLineEdit*>(), QStringLiteral("kot"));
+        QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Return);
+    });
+    QCOMPARE(AskText(owner, Q(U"Слово"), Q(U"Игра")), QStringLiteral("kot"));
+    LookAtNextBox([](QDialog* box) {
+        QTest::keyClicks(box->findChild<QLineEdit*>(), QStringLiteral("kot"));
+        QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Escape);
+    });
+    QCOMPARE(AskText(owner, Q(U"Слово"), Q(U"Игра")), QString());
+
+    QApplication::setStyle(style);
+}
+
+void BoxesTest::boxesOpenBesideTheWord_data() {
+    // Where the window stands on the 800 × 600 offscreen screen.
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("top left") << QPoint(0, 0);
+    QTest::newRow("middle") << QPoint(244, 150);
+    QTest::newRow("bottom right") << QPoint(488, 367);
+    QTest::newRow("bottom left") << QPoint(0, 367);
+}
+
+// The about box (message, the widest), the price question (Yes/No) and the letter's input
+// box leave the word field and the three status lines in sight, and stay on the screen.
+void BoxesTest::boxesOpenBesideTheWord() {
+    QFETCH(QPoint, at);
+    WindowFixture fixture({U"кот", U"дом", U"собака", U"картошка", U"лес", U"велосипедист", U"сад",
+                           U"мир", U"луна", U"река", U"гора"});
+    Form1& window = fixture.Window();
+    QVERIFY(window.Load());
+    window.move(at);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.frameGeometry().topLeft(), at);
+    const QRect screen = window.screen()->availableGeometry();
+
+    std::vector<QRect> places;
+    const auto record = [&places](QDialog* box) { places.push_back(box->frameGeometry()); };
+    LookAtNextBox(record);
+    window.menuBar()->actions()[0]->menu()->actions()[0]->trigger(); // «о игре»
+    LookAtNextBox([](QDialog*) {});
+    window.Command1()->click();     // a word, for the two boxes below
+    LookAtNextBox(record);          // «Буква стоит 30 буксов.»: answered Yes
+    LookAtNextBox([](QDialog*) {}); // «У вас не хватает буксов.»
+    window.Command4()->click();
+    LookAtNextBox(record); // «введите букву»: answered with nothing
+    window.Command2()->click();
+    QCOMPARE(places.size(), 3u);
+
+    for (QWidget* kept : std::initializer_list<QWidget*>{window.Text1(), window.Label1(),
+                                                         window.Label2(), window.Label3()}) {
+        const QRect onScreen(kept->mapToGlobal(QPoint()), kept->size());
+        for (const QRect& box : places) {
+            QVERIFY2(!box.intersects(onScreen),
+                     qPrintable(QStringLiteral("box at %1,%2").arg(box.x()).arg(box.y())));
+        }
+    }
+    for (const QRect& box : places) {
+        QVERIFY(screen.contains(box));
+    }
+    if (at == QPoint(244, 150)) {
+        // Room below: each box opens just under the window, centred on its width.
+        for (const QRect& box : places) {
+            QVERIFY(box.top() > window.frameGeometry().bottom());
+            QVERIFY(qAbs(box.center().x() - window.frameGeometry().center().x()) <= 1);
+        }
+    }
+}
+
+} // namespace
+} // namespace kvarlin::test
+
+QTEST_MAIN(kvarlin::test::BoxesTest)
+#include "boxes_test.moc"
