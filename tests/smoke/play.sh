@@ -153,6 +153,10 @@ hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q "minimum size: $width by $height" <<<"$hints" &&
     grep -q "maximum size: $width by $height" <<<"$hints" ||
     fail "the window can be resized: $hints"
+# The Motif hints offer moving, minimising and closing (4 + 8 + 32 = 0x2c): no resizing
+# (2) and no maximising (16).
+motif=$(xprop -id "$window" _MOTIF_WM_HINTS)
+grep -q "= 0x3, 0x2c," <<<"$motif" || fail "the window manager is offered more than it may do: $motif"
 note "client area ${width}×$((height - menubar)) below a menu bar of $menubar pixels, fixed size"
 
 # A second copy ends at once, with status 0, before it shows anything.

@@ -3,6 +3,7 @@
 #include "rules/texts.h"
 #include "ui/keyboard.h"
 #include "ui/menu_boxes.h"
+#include "ui/qt/fixed_frame.h"
 #include "ui/qt/key_map.h"
 #include "ui/qt/word_field.h"
 
@@ -214,6 +215,12 @@ void Form1::closeEvent(QCloseEvent* event) {
     }
     Handle([this] { game_.Unload(); });
     event->accept();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    // The native window exists now and is not mapped yet.
+    ForbidResizing(*this);
+    QMainWindow::showEvent(event);
 }
 
 } // namespace kvarlin
