@@ -1,0 +1,176 @@
+#!/bin/bash
+# Plays the real program under a Wayland compositor, weston's headless backend, through
+# Qt's Wayland platform (qt6-wayland), the way GNOME and KDE sessions run it by default:
+#   - the window comes up on Wayland, with its fixed 312 × 210 client area;
+#   - without words.dat its box still shows, placed by the compositor.
+# weston runs with --debug, which lets weston-screenshooter take the pictures.
+#
+# usage: wayland.sh --game PROGRAM [--shot FILE.png] [--box-shot FILE.png]
+set -euo pipefail
+
+game=""
+shot=""
+box_shot=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --game) game="$2"; shift 2 ;;
+        --shot) shot="$2"; shift 2 ;;
+        --box-shot) box_shot="$2"; shift 2 ;;
+        *) echo "wayland.sh: unknown argument $1" >&2; exit 2 ;;
+    esac
+done
+[ -n "$game" ] || { echo "usage: wayland.sh --game PROGRAM [--shot FILE.png]" \
+    "[--box-shot FILE.png]" >&2; exit 2; }
+
+readonly CLIENT_W=312 CLIENT_H=210
+readonly GREY='rgb(128,128,128)' # the window's background, set by start-up
+readonly BACKGROUND='rgb(32,48,64)' # weston's, below
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in weston game; do
+        if [ -n "${tmp:-}" ] && [ -s "$tmp/$log.log" ]; then
+            echo "--- $log's output:" >&2
+            tail -n 20 "$tmp/$log.log" >&2
+        fi
+    done
+    exit 1
+}
+note() { echo "ok: $*"; }
+
+for tool in weston weston-screenshooter convert flock; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+[ -x "$game" ] || fail "no program at $game"
+program_dir=$(dirname "$(realpath "$game")")
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/kvarlin-wayland.XXXXXX")
+weston_pid=""
+game_pid=""
+stop_game() {
+    if [ -n "$game_pid" ]; then
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+        game_pid=""
+    fi
+}
+cleanup() {
+    stop_game
+    if [ -n "$weston_pid" ]; then
+        kill "$weston_pid" 2>/dev/null || true
+        wait "$weston_pid" 2>/dev/null || true
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+# One copy of the game runs per user: take turns with the other game tests.
+exec 9>"${TMPDIR:-/tmp}/kvarlin-play-$(id -u).lock"
+flock -w 90 9 || fail "another game test held the lock for too long"
+if grep -q "@kvarlin-slov-$(id -u)\$" /proc/net/unix 2>/dev/null; then
+    fail "a copy of the game is already running for this user; close it and run the test again"
+fi
+
+# The compositor on a socket of its own in a runtime directory of its own, on a plain
+# background without a panel, so that only the game's window is grey.
+mkdir -m 700 "$tmp/runtime" "$tmp/shots"
+cat >"$tmp/weston.ini" <<INI
+[core]
+idle-time=0
+[shell]
+background-color=0xff203040
+panel-position=none
+startup-animation=none
+close-animation=none
+animation=none
+INI
+export XDG_RUNTIME_DIR="$tmp/runtime" WAYLAND_DISPLAY=kvarlin-wayland
+weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --debug \
+    --socket="$WAYLAND_DISPLAY" --config="$tmp/weston.ini" >"$tmp/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || fail "weston did not start"
+    sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "weston opened no socket within 10 s"
+note "weston on $WAYLAND_DISPLAY"
+
+# run_game DIR: the game copied into DIR, on Qt's Wayland platform only (no fallback to X11).
+run_game() {
+    (cd "$tmp" && exec env -u DISPLAY -u QT_SCALE_FACTOR -u QT_QPA_PLATFORMTHEME \
+        -u XDG_CURRENT_DESKTOP QT_QPA_PLATFORM=wayland SDL_AUDIODRIVER=dummy \
+        "$1/kvarlin") >"$tmp/game.log" 2>&1 &
+    game_pid=$!
+}
+# The width of what is not background in picture $1 (0 for none).
+shown_width() {
+    convert "$1" -fill black +opaque "$BACKGROUND" -fill white -opaque "$BACKGROUND" -negate \
+        -trim -format '%w' info: 2>/dev/null || echo 0
+}
+# Takes a picture of the whole output into $1.
+screenshot() {
+    rm -f "$tmp/shots"/*.png
+    (cd "$tmp/shots" && weston-screenshooter >/dev/null 2>&1) || return 1
+    mv "$tmp/shots"/*.png "$1" 2>/dev/null
+}
+# The size and place of the grey area in picture $1, as W×H+X+Y. The opening drops thin
+# grey strokes, such as the letters of an inactive title.
+grey_area() {
+    convert "$1" -fill black +opaque "$GREY" -fill white -opaque "$GREY" \
+        -morphology Open Square:3 -trim -format '%wx%h%O' info: 2>/dev/null || true
+}
+
+cp -a "$program_dir" "$tmp/program"
+run_game "$tmp/program"
+area=""
+for _ in $(seq 40); do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended on Wayland (another copy running?)"
+    if screenshot "$tmp/window.png"; then
+        area=$(grey_area "$tmp/window.png")
+        [[ "$area" == "${CLIENT_W}x${CLIENT_H}+"* ]] && break
+    fi
+    sleep 0.5
+done
+[[ "$area" == "${CLIENT_W}x${CLIENT_H}+"* ]] ||
+    fail "no ${CLIENT_W}×${CLIENT_H} client area on the screen (grey area: ${area:-none})"
+grep -qi "could not connect\|failed to create\|xcb" "$tmp/game.log" &&
+    fail "the game did not run on Wayland: $(cat "$tmp/game.log")"
+note "the window is up on Wayland: client area $area"
+if [ -n "$shot" ]; then
+    mkdir -p "$(dirname "$shot")"
+    cp "$tmp/window.png" "$shot"
+    note "screenshot in $shot"
+fi
+stop_game
+
+# Without words.dat the game says so in a box, which the compositor places; the window
+# itself never shows.
+for _ in $(seq 20); do
+    screenshot "$tmp/empty.png" && [ "$(shown_width "$tmp/empty.png")" -le 1 ] && break
+    sleep 0.25
+done
+cp -a "$program_dir" "$tmp/no-words"
+rm "$tmp/no-words/words.dat"
+run_game "$tmp/no-words"
+width=0
+for _ in $(seq 40); do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended without showing its box"
+    if screenshot "$tmp/box.png"; then
+        width=$(shown_width "$tmp/box.png")
+        [ "$width" -gt 1 ] && break
+    fi
+    sleep 0.5
+done
+[ "$width" -gt 1 ] || fail "no box about the missing word file"
+note "the missing word file's box is up"
+if [ -n "$box_shot" ]; then
+    mkdir -p "$(dirname "$box_shot")"
+    cp "$tmp/box.png" "$box_shot"
+    note "screenshot of the box in $box_shot"
+fi
+[[ "$(grey_area "$tmp/box.png")" != "${CLIENT_W}x${CLIENT_H}+"* ]] ||
+    fail "the window showed beside the box"
+stop_game
+echo "PASS"
