@@ -28,6 +28,18 @@ QString Q(const char32_t* text) {
     return QString::fromStdU32String(text);
 }
 
+// Sends `key` straight to the next box that opens, as `xdotool key --window BOX` does.
+void PressInNextBox(int key) {
+    QTimer::singleShot(10, [key] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || !box->isVisible()) {
+            PressInNextBox(key);
+            return;
+        }
+        QTest::keyClick(box, Qt::Key(key));
+    });
+}
+
 class Form1Test : public QObject {
     Q_OBJECT
 
@@ -63,6 +75,11 @@ void Form1Test::windowLooksAsDesigned() {
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    // A maximise asked from outside (the title bar Qt draws under Wayland) is undone.
+    const QSize size = window.size();
+    window.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTRY_VERIFY(!(window.windowState() & Qt::WindowMaximized));
+    QCOMPARE(window.size(), size);
 
     // Twips / 15, rounded: e.g. Command2 at 1778 x 1701 twips is 118.5 x 113.4 pixels.
     struct Place {
@@ -148,6 +165,12 @@ void Form1Test::menuBoxesShowTheirTexts() {
     QTest::keyClick(window.Command1(), Qt::Key_F1);
     QCOMPARE(seen.size(), 3u);
     QCOMPARE(seen[2].text, seen[0].text);
+
+    // Keys sent to a box stay in it: Esc closes the about box, and the game goes on.
+    PressInNextBox(Qt::Key_Escape);
+    items[0]->trigger();
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(!window.Ended());
 }
 
 void Form1Test::missingWordFileEndsBeforeTheWindowShows() {

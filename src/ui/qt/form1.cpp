@@ -223,4 +223,13 @@ void Form1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
+void Form1::changeEvent(QEvent* event) {
+    // Under Wayland Qt's own title bar always draws a maximise button; the window stays as
+    // it is when it is pressed.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    }
+    QMainWindow::changeEvent(event);
+}
+
 } // namespace kvarlin
