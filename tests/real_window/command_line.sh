@@ -6,7 +6,7 @@
 start_xvfb
 prepare_dirs
 start_game -qwindowtitle X -reverse
-[ -n "$window" ] || fail "the game showed no window"
+[ -n "$window" ] || fail "the game showed no window: $(cat "$WORK/out.txt")"
 caption=$(xdotool getwindowname "$window")
 [ "$caption" = '"Кварлин слов"' ] || fail "the caption is «$caption»"
 press_until_ended Escape 3
