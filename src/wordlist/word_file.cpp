@@ -2,11 +2,9 @@
 
 #include "wordlist/cp1251.h"
 #include "wordlist/leading_number.h"
+#include "wordlist/regular_file.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 namespace kvarlin {
 namespace {
@@ -30,34 +28,24 @@ std::u32string_view TrimBlanks(std::u32string_view text) {
 }
 
 FileBytes ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) {
+    // One open, one fstat of that descriptor, and the read from it: the file that was
+    // checked is the file that is read. The length is the one fstat gave.
+    const RegularFile file(path, kLargestWordFile);
+    switch (file.Problem()) {
+    case OpenProblem::None:
+        break;
+    case OpenProblem::Missing:
         return {{}, ReadProblem::Missing};
-    }
-    if (std::filesystem::is_directory(status)) {
+    case OpenProblem::IsDirectory:
         return {{}, ReadProblem::IsDirectory};
-    }
-    // A pipe or a device is no word file: opening a pipe would wait for a writer for ever.
-    if (!std::filesystem::is_regular_file(status)) {
-        return {{}, ReadProblem::Unreadable};
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {{}, ReadProblem::Unreadable};
-    }
-    // The length is asked of the file system, then that many bytes are read in one go.
-    const std::uintmax_t length = std::filesystem::file_size(path, ec);
-    if (ec) {
-        return {{}, ReadProblem::Unreadable};
-    }
-    if (length > kLargestWordFile) {
+    case OpenProblem::TooLarge:
         return {{}, ReadProblem::TooLarge};
+    case OpenProblem::NotRegular: // a pipe would wait for a writer for ever
+    case OpenProblem::Unreadable:
+        return {{}, ReadProblem::Unreadable};
     }
     FileBytes result;
-    result.bytes.resize(static_cast<std::size_t>(length));
-    in.read(result.bytes.data(), static_cast<std::streamsize>(length));
-    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) != length) {
+    if (!file.ReadAll(result.bytes)) {
         return {{}, ReadProblem::Unreadable};
     }
     return result;

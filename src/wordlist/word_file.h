@@ -26,7 +26,9 @@ struct FileBytes {
     ReadProblem problem = ReadProblem::None;
 };
 
-// The whole file at `path`. Never creates or changes anything on disk.
+// The whole file at `path`. Never creates or changes anything on disk, and never waits:
+// Missing is no such file (a link that leads nowhere included); Unreadable is a file that
+// is there but cannot be read, or a pipe or a device in its place.
 FileBytes ReadWholeFile(const std::filesystem::path& path);
 
 // A group whose number, XOR-ed with its key letter, gives no code from 0 to 255.
