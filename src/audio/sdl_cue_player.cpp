@@ -1,5 +1,8 @@
 #include "audio/sdl_cue_player.h"
 
+#include "audio/cue_file.h"
+#include "wordlist/regular_file.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -88,6 +91,18 @@ std::optional<std::vector<std::uint8_t>> ToDeviceFormat(const SDL_AudioSpec& wav
     return pcm;
 }
 
+// Whether `size` bytes of audio in the format `wav` last no longer than `longest`.
+bool SoundsNoLongerThan(const SDL_AudioSpec& wav, Uint32 size, std::chrono::seconds longest) {
+    const auto frameBytes =
+        static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels);
+    if (frameBytes == 0 || wav.freq <= 0) {
+        return false;
+    }
+    const std::uint64_t frames = size / frameBytes;
+    return frames <=
+           static_cast<std::uint64_t>(wav.freq) * static_cast<std::uint64_t>(longest.count());
+}
+
 } // namespace
 
 SdlCuePlayer::SdlCuePlayer(std::filesystem::path soundDir, Pump pump)
@@ -156,20 +171,39 @@ void SdlCuePlayer::PlayCue(std::string_view fileName, CueMode mode) {
 }
 
 const SdlCuePlayer::Cue* SdlCuePlayer::Load(const std::string& fileName) {
-    if (const auto found = cache_.find(fileName); found != cache_.end()) {
-        return &found->second;
+    // Opened without waiting and checked through the open descriptor: a pipe, a device, a
+    // folder or an oversize file is silence, like a missing one. None of them is
+    // remembered, so a good file that takes its place later is played.
+    const RegularFile file(soundDir_ / fileName, kLargestCueFile);
+    if (file.Problem() != OpenProblem::None) {
+        cache_.erase(fileName);
+        return nullptr;
     }
-    // A file that is missing, unreadable or not a WAV SDL can read is silence. It is not
-    // remembered, so a file that appears later is played.
-    const std::string path = (soundDir_ / fileName).string();
+    // A cue read before is played from memory while its file stays the same.
+    const CueFileStamp stamp = CueFileStamp::Of(file.Status());
+    if (const auto found = cache_.find(fileName); found != cache_.end()) {
+        if (found->second.stamp == stamp) {
+            return &found->second;
+        }
+        cache_.erase(found);
+    }
+    std::string bytes;
+    if (!file.ReadAll(bytes)) {
+        return nullptr;
+    }
+    FitWavChunksToFile(bytes);
     SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 size = 0;
-    if (SDL_LoadWAV(path.c_str(), &wav, &data, &size) == nullptr) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (source == nullptr || SDL_LoadWAV_RW(source, 1, &wav, &data, &size) == nullptr) {
         SDL_ClearError();
         return nullptr;
     }
-    std::optional<std::vector<std::uint8_t>> pcm = ToDeviceFormat(wav, data, size);
+    std::optional<std::vector<std::uint8_t>> pcm;
+    if (SoundsNoLongerThan(wav, size, kLongestCue)) {
+        pcm = ToDeviceFormat(wav, data, size);
+    }
     SDL_FreeWAV(data);
     if (!pcm || pcm->size() > SDL_MAX_UINT32) {
         SDL_ClearError();
@@ -179,6 +213,7 @@ const SdlCuePlayer::Cue* SdlCuePlayer::Load(const std::string& fileName) {
     const auto frames = static_cast<std::int64_t>(pcm->size() / kBytesPerFrame);
     cue.length = std::chrono::microseconds(frames * 1'000'000 / kRate);
     cue.pcm = std::move(*pcm);
+    cue.stamp = stamp;
     return &cache_.emplace(fileName, std::move(cue)).first->second;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/cue_file.h"
 #include "rules/cue_player.h"
 
 #include <chrono>
@@ -45,6 +46,7 @@ private:
     struct Cue {
         std::vector<std::uint8_t> pcm; // in the device's format
         std::chrono::microseconds length{};
+        CueFileStamp stamp; // of the file it was read from
     };
 
     const Cue* Load(const std::string& fileName);

@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvarlin {
@@ -39,8 +42,8 @@ void Put(std::vector<char>& out, std::uint32_t value, int bytes) {
     }
 }
 
-// A quiet 440 Hz tone of the given length.
-void WriteWav(const std::filesystem::path& path, const WavFormat& format, milliseconds length) {
+// A quiet 440 Hz tone of the given length, as a WAV file's bytes.
+std::string WavBytes(const WavFormat& format, milliseconds length) {
     const auto frames = static_cast<std::uint32_t>(format.rate * length.count() / 1000);
     const std::uint32_t bytesPerSample = format.bits / 8u;
     const std::uint32_t dataBytes = frames * format.channels * bytesPerSample;
@@ -74,12 +77,15 @@ void WriteWav(const std::filesystem::path& path, const WavFormat& format, millis
             }
         }
     }
-    std::ofstream(path, std::ios::binary)
-        .write(out.data(), static_cast<std::streamsize>(out.size()));
+    return {out.begin(), out.end()};
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void WriteWav(const std::filesystem::path& path, const WavFormat& format, milliseconds length) {
+    WriteBytes(path, WavBytes(format, length));
 }
 
 milliseconds Elapsed(Clock::time_point since) {
@@ -222,9 +228,8 @@ TEST_F(SdlCuePlayerTest, UnplayableFileIsSilenceWithoutWaitOrMessage) {
     WriteBytes(dir_ / "text.wav", "this is not a sound file\n");
     WriteBytes(dir_ / "empty.wav", "");
     WriteBytes(dir_ / "riff-only.wav", std::string("RIFF\x04\0\0\0WAVE", 12));
-    std::filesystem::create_directories(dir_ / "folder.wav");
-    const char* const names[] = {"missing.wav", "text.wav", "empty.wav",      "riff-only.wav",
-                                 "folder.wav",  "",         "no/such/dir.wav"};
+    const char* const names[] = {"missing.wav",   "text.wav", "empty.wav",
+                                 "riff-only.wav", "",         "no/such/dir.wav"};
     SdlCuePlayer player = MakePlayer();
     for (const char* name : names) {
         for (CueMode mode : {CueMode::Synchronous, CueMode::Asynchronous}) {
@@ -301,6 +306,133 @@ TEST_F(SdlCuePlayerTest, FallsBackToTheSilentDeviceWhenNoneOpens) {
     } else {
         ::unsetenv("SDL_AUDIODRIVER");
     }
+}
+
+// Lets go a reader that waits for a writer on the pipe at `path`, if one does.
+void ReleaseReader(const std::filesystem::path& path) {
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) {
+        ::close(writer);
+    }
+}
+
+// A cue that waits on its file waits for ever; far more than any machine needs to open and
+// refuse one.
+constexpr milliseconds kHung{10000};
+
+// Plays a cue on a thread of its own and tells how long the call took; fails the test if it
+// has not returned within kHung, and then lets go a reader stuck on a pipe at `path`.
+milliseconds PlayOrFail(SdlCuePlayer& player, const std::string& name, CueMode mode,
+                        const std::filesystem::path& path) {
+    auto played = std::async(std::launch::async, [&] {
+        const auto start = Clock::now();
+        player.PlayCue(name, mode);
+        return Elapsed(start);
+    });
+    while (played.wait_for(kHung) == std::future_status::timeout) {
+        ADD_FAILURE() << name << " still holds the game after " << kHung.count() << " ms";
+        ReleaseReader(path);
+    }
+    return played.get();
+}
+
+// Whatever lies in a cue's place, the call returns at once and the box or letter that
+// follows comes at once: a pipe is never waited on, a device never read, an oversize or
+// overlong file never played. Each is silence, as a missing file is.
+TEST_F(SdlCuePlayerTest, HostileCueFileIsSilenceAtOnce) {
+    const int heldPipe = [this] {
+        ::mkfifo((dir_ / "held-pipe.wav").c_str(), 0600);
+        // A writer that never writes: a read would wait for data that never comes.
+        return ::open((dir_ / "held-pipe.wav").c_str(), O_RDWR | O_NONBLOCK);
+    }();
+    ASSERT_GE(heldPipe, 0);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.wav").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir_ / "zero.wav");
+    std::filesystem::create_symlink("/dev/urandom", dir_ / "urandom.wav");
+    std::filesystem::create_directories(dir_ / "folder.wav");
+    // A true WAV just past the cap: 48 s of the game's own format.
+    const std::string oversize = WavBytes(kGameFormat, milliseconds(48000));
+    ASSERT_GT(oversize.size(), kLargestCueFile);
+    WriteBytes(dir_ / "oversize.wav", oversize);
+    // Small on disk but long: 11 s at 8 kHz, 8-bit mono, 88 kB.
+    WriteWav(dir_ / "overlong.wav", {"u8 mono 8 kHz", 1, 1, 8000, 8},
+             std::chrono::duration_cast<milliseconds>(kLongestCue) + milliseconds(1000));
+    const char* const names[] = {"pipe.wav",   "held-pipe.wav", "zero.wav",    "urandom.wav",
+                                 "folder.wav", "oversize.wav",  "overlong.wav"};
+    SdlCuePlayer player = MakePlayer();
+    for (const char* name : names) {
+        for (CueMode mode : {CueMode::Synchronous, CueMode::Asynchronous}) {
+            SCOPED_TRACE(std::string(name) + (mode == CueMode::Synchronous ? " sync" : " async"));
+            player.PlayCue("long.wav", CueMode::Asynchronous);
+            pumpTimes_.clear();
+            EXPECT_LT(PlayOrFail(player, name, mode, dir_ / name), kAtOnce);
+            EXPECT_TRUE(pumpTimes_.empty());
+            // Silence, and the cue that was sounding is cut off as by any new cue.
+            EXPECT_EQ(player.QueuedBytes(), 0u);
+        }
+    }
+    ::close(heldPipe);
+    // The longest cue allowed still plays to its end: the cap is not set too low.
+    WriteWav(dir_ / "longest.wav", {"u8 mono 8 kHz", 1, 1, 8000, 8}, kLongestCue);
+    player.PlayCue("longest.wav", CueMode::Asynchronous);
+    EXPECT_GT(player.QueuedBytes(), QueueBytesFor(kLongestCue) * 9 / 10);
+}
+
+// The highest address-space use of this process so far, in kB.
+long PeakVirtualKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmPeak:", 0) == 0) {
+            return std::stol(line.substr(7));
+        }
+    }
+    return -1;
+}
+
+// A header that claims 4 GB of data in a file of 400 ms plays the 400 ms, and the player
+// reserves memory for what the file holds, not for what it claims.
+TEST_F(SdlCuePlayerTest, HeaderThatClaimsMoreThanTheFileHoldsPlaysWhatIsThere) {
+    std::string wav = WavBytes(kGameFormat, kShort);
+    ASSERT_EQ(wav.compare(36, 4, "data"), 0);
+    for (std::size_t at : {std::size_t{4}, std::size_t{40}}) { // the RIFF and data lengths
+        wav.replace(at, 4, "\xF0\xFF\xFF\xFF");
+    }
+    WriteBytes(dir_ / "lying.wav", wav);
+    SdlCuePlayer player = MakePlayer();
+    const long before = PeakVirtualKb();
+    player.PlayCue("lying.wav", CueMode::Asynchronous);
+    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kShort));
+    EXPECT_LT(PeakVirtualKb() - before, 256 * 1024) << "kB of address space reserved";
+    // Played from memory the second time, and as long as the file is.
+    const milliseconds took = Play(player, "lying.wav", CueMode::Synchronous);
+    EXPECT_GE(took, kShort * 9 / 10);
+    EXPECT_LE(took, kShort + SdlCuePlayer::kMaxOverrun + kSlack);
+}
+
+// A cue is remembered only while its file stays the same: a file rewritten, swapped for a
+// pipe or put back while the game runs is played as it now is.
+TEST_F(SdlCuePlayerTest, CueFileChangedWhileTheGameRunsIsReadAgain) {
+    SdlCuePlayer player = MakePlayer();
+    const auto playedFor = [&player, this] {
+        return PlayOrFail(player, "cue.wav", CueMode::Synchronous, dir_ / "cue.wav");
+    };
+    const auto lasts = [](milliseconds took, milliseconds length) {
+        return took >= length * 9 / 10 && took <= length + SdlCuePlayer::kMaxOverrun + kSlack;
+    };
+    WriteWav(dir_ / "cue.wav", kGameFormat, kShort);
+    EXPECT_PRED2(lasts, playedFor(), kShort);
+    // Rewritten in place, twice as long.
+    WriteWav(dir_ / "cue.wav", kGameFormat, kShort * 2);
+    EXPECT_PRED2(lasts, playedFor(), kShort * 2);
+    // A pipe in its place.
+    std::filesystem::remove(dir_ / "cue.wav");
+    ASSERT_EQ(::mkfifo((dir_ / "cue.wav").c_str(), 0600), 0);
+    EXPECT_LT(playedFor(), kAtOnce);
+    // A short cue renamed over the pipe.
+    WriteWav(dir_ / "next.wav", kGameFormat, kShort);
+    std::filesystem::rename(dir_ / "next.wav", dir_ / "cue.wav");
+    EXPECT_PRED2(lasts, playedFor(), kShort);
 }
 
 } // namespace
