@@ -1,16 +1,12 @@
 #!/bin/bash
-# Twenty copies started at the same moment leave exactly one running, with its window.
+# One copy per user: twenty copies started at the same moment leave exactly one running,
+# with its window, and the others end at once, silently, with status 0; a copy killed with
+# SIGKILL does not keep the next from starting; and no other user can keep the game from
+# starting by taking its socket name first.
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb
 prepare_dirs
-
-pids=""
-for _ in $(seq 1 20); do
-    "$WORK/program/kvarlin" >/dev/null 2>&1 &
-    pids="$pids $!"
-done
-GAME_PIDS=$pids
 
 still_running() {
     running=""
@@ -21,6 +17,13 @@ still_running() {
     done
 }
 
+# --- twenty at once ---
+pids=""
+for i in $(seq 1 20); do
+    "$WORK/program/kvarlin" >"$WORK/out.$i" 2>&1 &
+    pids="$pids $!"
+done
+GAME_PIDS=$pids
 # The copies that find another running end at once; give them time to do so.
 for _ in $(seq 1 100); do
     still_running
@@ -33,4 +36,64 @@ count=$(echo $running | wc -w)
 [ "$count" -eq 1 ] || fail "$count copies are running"
 window=$(window_of $running) || true
 [ -n "$window" ] || fail "the copy left running shows no window"
-echo "ok: one copy of twenty runs"
+for pid in $pids; do
+    [ "$pid" = "$(echo $running)" ] && continue
+    wait "$pid" && status=0 || status=$?
+    [ "$status" -eq 0 ] || fail "a second copy ended with status $status"
+done
+for i in $(seq 1 20); do
+    [ ! -s "$WORK/out.$i" ] || fail "a copy wrote: $(cat "$WORK/out.$i")"
+done
+echo "ok: one copy of twenty runs, the others ended with status 0 and wrote nothing"
+
+# --- a copy killed with SIGKILL leaves nothing that stops the next ---
+kill -KILL $running
+wait $running 2>/dev/null || true
+start_game
+[ -n "$window" ] || fail "after a SIGKILL the next copy shows no window"
+echo "ok: the copy after a SIGKILL starts"
+kill -KILL "$game"
+wait "$game" 2>/dev/null || true
+GAME_PIDS=""
+
+# --- a squatter of another user on the game's socket name ---
+# The name a copy of this user listens on; another user's process binds it first.
+name="kvarlin-slov-$(id -u)"
+stranger=65534
+[ "$(id -u)" -ne "$stranger" ] || fail "the test needs a user other than $stranger"
+command -v setpriv >/dev/null || fail "setpriv (util-linux) is missing"
+for how in bind listen dgram; do
+    ready="$WORK/squatter-ready.$how"
+    rm -f "$ready"
+    # The squatter says it holds the name on a pipe, then waits for its end.
+    setpriv --reuid=$stranger --regid=$stranger --clear-groups /usr/bin/python3 -c '
+import socket, sys, time
+how, name = sys.argv[1], sys.argv[2]
+kind = socket.SOCK_DGRAM if how == "dgram" else socket.SOCK_STREAM
+s = socket.socket(socket.AF_UNIX, kind)
+s.bind("\0" + name)
+if how == "listen":
+    s.listen(1)
+print("ready", flush=True)
+time.sleep(600)
+' "$how" "$name" >"$ready" 2>&1 &
+    squatter=$!
+    GAME_PIDS=$squatter
+    for _ in $(seq 1 100); do
+        grep -q ready "$ready" 2>/dev/null && break
+        kill -0 "$squatter" 2>/dev/null || fail "the squatter ($how) did not start: $(cat "$ready")"
+        sleep 0.05
+    done
+    grep -q ready "$ready" || fail "the squatter ($how) did not take the name"
+    start_game
+    GAME_PIDS="$game $squatter"
+    if [ -z "$window" ]; then
+        fail "with another user's socket ($how) on the name, the game shows no window"
+    fi
+    kill -KILL "$game"
+    wait "$game" 2>/dev/null || true
+    GAME_PIDS=""
+    kill "$squatter"
+    wait "$squatter" 2>/dev/null || true
+    echo "ok: another user's socket ($how) on the name does not stop the game"
+done

@@ -1,18 +1,101 @@
 #include "ui/qt/single_instance.h"
 
+#include <QSocketNotifier>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
-#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kvarlin {
+namespace {
+
+// A copy that has just bound the name listens a few microseconds later; a caller that
+// comes in between is refused. Asked again for this long, such a copy is seen; a name that
+// is still not listened on belongs to someone else.
+constexpr int kAsks = 25;
+constexpr std::chrono::milliseconds kAskAgainAfter{2};
+
+struct Address {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+
+Address AbstractAddress(const std::string& name) {
+    Address a;
+    a.address.sun_family = AF_UNIX;
+    // A leading NUL byte puts the name into the abstract namespace.
+    const std::size_t size = std::min(name.size(), sizeof a.address.sun_path - 1);
+    std::memcpy(a.address.sun_path + 1, name.data(), size);
+    a.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+    return a;
+}
+
+enum class Holder { Us, SomeoneElse, NoAnswer };
+
+// Who listens on `name`: a process of this user, of another user, or no one that answers.
+Holder AskHolder(const std::string& name) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return Holder::NoAnswer;
+    }
+    const Address a = AbstractAddress(name);
+    Holder holder = Holder::NoAnswer;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length) == 0) {
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) {
+            holder = peer.uid == getuid() ? Holder::Us : Holder::SomeoneElse;
+        }
+    }
+    close(fd);
+    return holder;
+}
+
+} // namespace
+
+SingleInstance::SingleInstance() : name_("kvarlin-slov-" + std::to_string(getuid())) {}
 
 SingleInstance::~SingleInstance() {
+    callers_.reset();
     if (socket_ >= 0) {
         close(socket_);
+    }
+}
+
+bool SingleInstance::Listen() {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return false; // errno tells why
+    }
+    const Address a = AbstractAddress(name_);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length) != 0 ||
+        listen(fd, SOMAXCONN) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return false;
+    }
+    socket_ = fd;
+    // Callers are let in and sent away at once, so that however many copies ask, or
+    // however many connections another user leaves open, the queue never fills.
+    callers_ = std::make_unique<QSocketNotifier>(socket_, QSocketNotifier::Read);
+    QObject::connect(callers_.get(), &QSocketNotifier::activated, [this] { TakeCallers(); });
+    return true;
+}
+
+void SingleInstance::TakeCallers() {
+    for (;;) {
+        const int caller = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (caller < 0) {
+            return;
+        }
+        close(caller);
     }
 }
 
@@ -20,22 +103,23 @@ bool SingleInstance::AnotherCopyRunning() {
     if (socket_ >= 0) {
         return false;
     }
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return false; // without sockets there is no way to tell: let this copy run
+    for (int ask = 0; ask < kAsks; ++ask) {
+        if (Listen()) {
+            return false;
+        }
+        if (errno != EADDRINUSE) {
+            return false; // without sockets there is no way to tell: let this copy run
+        }
+        switch (AskHolder(name_)) {
+        case Holder::Us:
+            return true;
+        case Holder::SomeoneElse:
+            return false;
+        case Holder::NoAnswer:
+            break; // a copy between bind and listen, one that has just ended, or a squatter
+        }
+        std::this_thread::sleep_for(kAskAgainAfter);
     }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    // A leading NUL byte puts the name into the abstract namespace.
-    const std::string name = "kvarlin-slov-" + std::to_string(getuid());
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-        const bool taken = errno == EADDRINUSE;
-        close(fd);
-        return taken;
-    }
-    socket_ = fd;
     return false;
 }
 

@@ -1,22 +1,40 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
+class QSocketNotifier;
+
 namespace kvarlin {
 
-// One copy per user: the first copy holds a socket in Linux's abstract namespace, named
-// after the user. It needs no file, so nothing is left behind, even after a crash, and
-// binding it is atomic, so of copies started together exactly one wins.
+// One copy per user. The first copy listens on a socket in Linux's abstract namespace,
+// named after the user: it needs no file, so the game writes nothing, and the kernel lets
+// go of it when the copy ends, even by SIGKILL. A later copy connects to that name and
+// asks the kernel who listens there (SO_PEERCRED): only a copy of the same user counts.
+//
+// Abstract names carry no permissions, so another user can take the name first. The game
+// then runs all the same, without the one-copy check for as long as the name is taken: no
+// other user can keep a user's game from starting.
 class SingleInstance {
 public:
-    SingleInstance() = default;
+    SingleInstance();
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when another copy already holds the name; otherwise this copy now holds it.
+    // True when a copy of this user already holds the name; otherwise this copy now holds
+    // it, if no one else does.
     bool AnotherCopyRunning();
 
 private:
+    // Binds and listens on the name; false with errno set when it cannot.
+    bool Listen();
+    // Accepts and closes every caller waiting.
+    void TakeCallers();
+
+    std::string name_;
     int socket_ = -1;
+    std::unique_ptr<QSocketNotifier> callers_;
 };
 
 } // namespace kvarlin
