@@ -6,13 +6,19 @@
 #include "wordlist/word_file.h"
 #include "wordlist/word_list_check.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +75,41 @@ bool ReadWordFile(const fs::path& path, std::vector<std::u32string>& lines) {
     return true;
 }
 
+// Writes `bytes` to a new file beside `target` and renames it over the target, so that a
+// failure never leaves a partial word file behind. The new file's name is made up and
+// created exclusively (mkstemp: O_CREAT | O_EXCL), so no file or link planted beside the
+// target is ever opened or followed; a link at the target itself is replaced, not followed.
+bool WriteByRenaming(const fs::path& target, const std::string& bytes) {
+    std::string name = target.string() + ".XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        std::cerr << target.string() << ": cannot be written: " << std::strerror(errno) << '\n';
+        return false;
+    }
+    const fs::path temporary = name;
+    // mkstemp makes the file for its owner alone; a word file is for every user, as any
+    // new file is under the user's umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = wrote > 0;
+        done += ok ? static_cast<std::size_t>(wrote) : 0;
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::cerr << target.string() << ": cannot be written: " << std::strerror(errno) << '\n';
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 int Encode(const fs::path& listPath, const fs::path& outPath) {
     std::string bytes;
     if (!ReadBytes(listPath, bytes)) {
@@ -102,25 +143,7 @@ int Encode(const fs::path& listPath, const fs::path& outPath) {
     if (!ok) {
         return kBadInput;
     }
-    // Written to a temporary file beside the target and renamed, so that a failure never
-    // leaves a partial word file behind.
-    const fs::path temporary = outPath.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << *ScrambleText(JoinLines(words));
-        out.close();
-        if (!out) {
-            std::cerr << outPath.string() << ": cannot be written\n";
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            return kBadInput;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, outPath, ec);
-    if (ec) {
-        std::cerr << outPath.string() << ": cannot be written: " << ec.message() << '\n';
-        fs::remove(temporary, ec);
+    if (!WriteByRenaming(outPath, *ScrambleText(JoinLines(words)))) {
         return kBadInput;
     }
     return 0;
