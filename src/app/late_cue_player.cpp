@@ -8,16 +8,21 @@
 
 namespace kvarlin {
 
-void LateCuePlayer::PlayCue(std::string_view fileName, CueMode mode) {
-    if (!opened_) {
-        opened_ = true;
-        // The module stays loaded for the rest of the program: QLibrary does not unload it.
-        QLibrary module(QFile::decodeName((programDir_ / kSoundModuleFile).c_str()));
-        if (auto open = reinterpret_cast<KvarlinOpenCuePlayer>(module.resolve(kSoundModuleEntry))) {
-            const std::filesystem::path soundDir = programDir_ / "sound";
-            player_.reset(open(soundDir.c_str(), RepaintWhileCuePlays));
-        }
+void LateCuePlayer::Open() {
+    if (opened_) {
+        return;
     }
+    opened_ = true;
+    // The module stays loaded for the rest of the program: QLibrary does not unload it.
+    QLibrary module(QFile::decodeName((programDir_ / kSoundModuleFile).c_str()));
+    if (auto open = reinterpret_cast<KvarlinOpenCuePlayer>(module.resolve(kSoundModuleEntry))) {
+        const std::filesystem::path soundDir = programDir_ / "sound";
+        player_.reset(open(soundDir.c_str(), RepaintWhileCuePlays));
+    }
+}
+
+void LateCuePlayer::PlayCue(std::string_view fileName, CueMode mode) {
+    Open();
     if (player_) {
         player_->PlayCue(fileName, mode);
     }

@@ -1,5 +1,6 @@
 // «Кварлин слов»: the program. Everything it needs lies beside it: words.dat, sound/ and
 // the sound module.
+#include "first_frame.h"
 #include "late_cue_player.h"
 #include "rules/random_source.h"
 #include "ui/qt/form1.h"
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("kvarlin"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.kvarlin.Kvarlin"));
-    // The icon of the installed game; from the build tree the window has the default one.
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.kvarlin.Kvarlin")));
+    // Compiled in: a search of the icon themes would cost the first frame more than the
+    // whole window does. The desktop entry names the theme's icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kvarlin/icon.png")));
 
     const std::filesystem::path programDir =
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
@@ -32,5 +34,7 @@ int main(int argc, char** argv) {
         return form.ExitStatus();
     }
     form.show();
+    // The sound is made ready before the first click, but after the first frame.
+    kvarlin::AfterFirstFrame(form, [&cues] { cues.Open(); });
     return QApplication::exec();
 }

@@ -1,0 +1,47 @@
+#include "first_frame.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace kvarlin {
+namespace {
+
+// Watches the window for its first expose. Qt paints and flushes the first frame while it
+// handles that event; a zero timer started before then runs only once it is done.
+class FirstExpose final : public QObject {
+public:
+    FirstExpose(QWindow& window, std::function<void()> then)
+        : QObject(&window), then_(std::move(then)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && window != nullptr && window->isExposed()) {
+            window->removeEventFilter(this);
+            QTimer::singleShot(0, window, [this] {
+                const std::function<void()> then = std::move(then_);
+                deleteLater();
+                then();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+} // namespace
+
+void AfterFirstFrame(QWidget& window, std::function<void()> then) {
+    window.winId(); // makes the native window, so that its QWindow exists before the show
+    if (QWindow* handle = window.windowHandle()) {
+        new FirstExpose(*handle, std::move(then));
+    }
+}
+
+} // namespace kvarlin

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace kvarlin {
+
+// Calls `then` once, when the event loop is next free after `window` was first put on
+// screen: the first frame never waits for it. A window that is never shown never calls it.
+void AfterFirstFrame(QWidget& window, std::function<void()> then);
+
+} // namespace kvarlin

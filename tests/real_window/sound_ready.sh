@@ -1,0 +1,17 @@
+#!/bin/bash
+# The sound module is loaded and its device opened once the window is on screen, before the
+# player's first click: the game is left alone, and the module still comes.
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+prepare_dirs
+start_game
+[ -n "$window" ] || fail "the game shows no window"
+for _ in $(seq 1 100); do
+    grep -q kvarlin-sound.so "/proc/$game/maps" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q kvarlin-sound.so "/proc/$game/maps" || fail "no sound module 10 s after the window showed"
+echo "ok: the sound module is loaded with no click"
+press_until_ended Escape 3
+[ "$EXIT_STATUS" -eq 0 ] || fail "Esc ended the game with status $EXIT_STATUS"
