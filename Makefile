@@ -32,14 +32,16 @@ fuzz: deps
 	    ./fuzz/run-fuzz run $$f $(FUZZ_SECONDS) build/fuzz/corpus/$$f || exit 1; done
 
 # The benchmarks in the release build: the word list and the rules, a long word in the
-# window, then the start-up.
+# window, the start-up, the cues.
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release --target kvarlin_bench kvarlin kvarlin-bare-window \
-	    kvarlin-first-frame kvarlin_words_dat kvarlin_cues kvarlin_window_bench
+	    kvarlin-floor-window kvarlin-first-frame kvarlin-cue-latency kvarlin_words_dat \
+	    kvarlin_cues kvarlin_window_bench
 	@build/release/bin/kvarlin_bench
 	@build/release/bin/kvarlin_window_bench
 	@./bench/startup-bench --build build/release
+	@SDL_AUDIODRIVER=dummy build/release/bin/kvarlin-cue-latency build/release/game/sound
 
 clean:
 	rm -rf build

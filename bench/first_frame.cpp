@@ -1,15 +1,17 @@
-// kvarlin-first-frame PROGRAM [ARGS...]
+// kvarlin-first-frame [--settle MS] PROGRAM [ARGS...]
 // Starts PROGRAM on the X display of $DISPLAY and waits for the first frame of its window:
 // the moment a mapped top-level window first shows more than one colour, which is when
 // the toolkit has drawn its widgets into it. Prints the time from the start of the process
-// in milliseconds and its peak resident memory (VmHWM) in kB at that moment, then ends the
-// program. Exit status 2 when no frame comes within 30 s, 3 when the program ends first.
+// in milliseconds and its peak resident memory (VmHWM) in kB at that moment, and with
+// --settle, its peak resident memory MS milliseconds later; then ends the program.
+// Exit status 2 when no frame comes within 30 s, 3 when the program ends first.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -75,8 +77,14 @@ void Stop(pid_t pid) {
 } // namespace
 
 int main(int argc, char** argv) {
+    int settleMs = -1;
+    if (argc > 2 && std::strcmp(argv[1], "--settle") == 0) {
+        settleMs = std::atoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: kvarlin-first-frame PROGRAM [ARGS...]\n");
+        std::fprintf(stderr, "usage: kvarlin-first-frame [--settle MS] PROGRAM [ARGS...]\n");
         return 64;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -116,6 +124,13 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
             const long peak = PeakMemoryKb(pid);
+            if (settleMs >= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+                const long settled = PeakMemoryKb(pid);
+                Stop(pid);
+                std::printf("%.2f %ld %ld\n", ms, peak, settled);
+                return 0;
+            }
             Stop(pid);
             std::printf("%.2f %ld\n", ms, peak);
             return 0;

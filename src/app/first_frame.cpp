@@ -1,6 +1,7 @@
 #include "first_frame.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -8,8 +9,13 @@
 namespace kvarlin {
 namespace {
 
-// Watches the window for its first expose. Qt paints and flushes the first frame while it
-// handles that event; a zero timer started before then runs only once it is done.
+// Qt paints the first frame while it handles the window's first expose, but may send it to
+// the display server only when its event loop next waits; a zero timer started before then
+// runs once that handling is done, and a sync then makes sure that the server has the
+// frame. A compositor shows it at its next refresh, well within this:
+constexpr int kPresentMs = 50;
+
+// Watches the window for its first expose.
 class FirstExpose final : public QObject {
 public:
     FirstExpose(QWindow& window, std::function<void()> then)
@@ -22,10 +28,13 @@ protected:
         auto* window = qobject_cast<QWindow*>(watched);
         if (event->type() == QEvent::Expose && window != nullptr && window->isExposed()) {
             window->removeEventFilter(this);
-            QTimer::singleShot(0, window, [this] {
-                const std::function<void()> then = std::move(then_);
-                deleteLater();
-                then();
+            QTimer::singleShot(0, window, [this, window] {
+                QGuiApplication::sync();
+                QTimer::singleShot(kPresentMs, window, [this] {
+                    const std::function<void()> then = std::move(then_);
+                    deleteLater();
+                    then();
+                });
             });
         }
         return false;

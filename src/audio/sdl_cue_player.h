@@ -20,6 +20,11 @@ namespace kvarlin {
 // Only the audio subsystem of SDL is used, so the player lives beside any window toolkit.
 // When no sound device can be opened, SDL's silent "dummy" device takes its place, and a
 // synchronous cue still lasts as long as it would with a sound card. One player per process.
+//
+// A cue file is opened without waiting and read whole into memory first: a pipe, a device,
+// a folder, a file over kLargestCueFile or a cue longer than kLongestCue is silence, and a
+// header that claims more data than the file holds plays what the file holds. A cue is
+// remembered while its file stays the same (CueFileStamp) and read again once it changes.
 class SdlCuePlayer final : public CuePlayer {
 public:
     using Pump = std::function<void()>;
