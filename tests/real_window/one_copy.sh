@@ -2,7 +2,8 @@
 # One copy per user: twenty copies started at the same moment leave exactly one running,
 # with its window, and the others end at once, silently, with status 0; a copy killed with
 # SIGKILL does not keep the next from starting; and no other user can keep the game from
-# starting by taking its socket name first.
+# starting by taking its socket name first, while a socket of the same user on that name,
+# listening or not, counts as a copy.
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -97,3 +98,31 @@ time.sleep(600)
     wait "$squatter" 2>/dev/null || true
     echo "ok: another user's socket ($how) on the name does not stop the game"
 done
+
+# --- a socket of this user on the name that does not listen, as a copy has between its
+# bind and its listen (and an older copy of the game always had) ---
+ready="$WORK/own-ready"
+/usr/bin/python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind("\0" + sys.argv[1])
+print("ready", flush=True)
+time.sleep(600)
+' "$name" >"$ready" 2>&1 &
+holder=$!
+GAME_PIDS=$holder
+for _ in $(seq 1 100); do
+    grep -q ready "$ready" 2>/dev/null && break
+    sleep 0.05
+done
+grep -q ready "$ready" || fail "this user's socket did not take the name"
+"$WORK/program/kvarlin" >"$WORK/out.own" 2>&1 &
+game=$!
+GAME_PIDS="$game $holder"
+wait_exit "$game" 10 || fail "with this user's socket on the name, the game did not end"
+[ "$EXIT_STATUS" -eq 0 ] || fail "with this user's socket on the name, the game ended with $EXIT_STATUS"
+[ ! -s "$WORK/out.own" ] || fail "the game wrote: $(cat "$WORK/out.own")"
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+GAME_PIDS=""
+echo "ok: this user's socket on the name, listening or not, counts as a copy"
