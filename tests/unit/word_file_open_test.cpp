@@ -1,7 +1,8 @@
 // words.dat is opened once, checked through that descriptor and read from it: what lies in
 // its place decides the start-up box, and nothing put there can make start-up wait.
 #include "rules/game.h"
-#include "tests/support/quiet_world.h"
+#include "support/program_dir.h"
+#include "support/quiet_world.h"
 #include "wordlist/utf8.h"
 #include "wordlist/word_file.h"
 
