@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -320,32 +322,48 @@ void ReleaseReader(const std::filesystem::path& path) {
 // refuse one.
 constexpr milliseconds kHung{10000};
 
-// Plays a cue on a thread of its own and tells how long the call took; fails the test if it
-// has not returned within kHung, and then lets go a reader stuck on a pipe at `path`.
+// Plays a cue and tells how long the call took. A watchdog fails the test if the call has
+// not returned within kHung, and then calls `release` to let go whatever it waits on. (The
+// call itself stays on this thread: the game makes every call from its one thread.)
 milliseconds PlayOrFail(SdlCuePlayer& player, const std::string& name, CueMode mode,
-                        const std::filesystem::path& path) {
-    auto played = std::async(std::launch::async, [&] {
-        const auto start = Clock::now();
-        player.PlayCue(name, mode);
-        return Elapsed(start);
+                        const std::function<void()>& release) {
+    std::promise<void> returned;
+    std::future<void> hasReturned = returned.get_future();
+    std::atomic<bool> hung{false};
+    std::thread watchdog([&] {
+        while (hasReturned.wait_for(kHung) == std::future_status::timeout) {
+            hung = true;
+            release();
+        }
     });
-    while (played.wait_for(kHung) == std::future_status::timeout) {
-        ADD_FAILURE() << name << " still holds the game after " << kHung.count() << " ms";
-        ReleaseReader(path);
+    const auto start = Clock::now();
+    player.PlayCue(name, mode);
+    const milliseconds took = Elapsed(start);
+    returned.set_value();
+    watchdog.join();
+    if (hung) {
+        ADD_FAILURE() << name << " held the game for more than " << kHung.count() << " ms";
     }
-    return played.get();
+    return took;
 }
 
 // Whatever lies in a cue's place, the call returns at once and the box or letter that
 // follows comes at once: a pipe is never waited on, a device never read, an oversize or
 // overlong file never played. Each is silence, as a missing file is.
 TEST_F(SdlCuePlayerTest, HostileCueFileIsSilenceAtOnce) {
-    const int heldPipe = [this] {
+    std::atomic<int> heldPipe = [this] {
         ::mkfifo((dir_ / "held-pipe.wav").c_str(), 0600);
         // A writer that never writes: a read would wait for data that never comes.
         return ::open((dir_ / "held-pipe.wav").c_str(), O_RDWR | O_NONBLOCK);
     }();
     ASSERT_GE(heldPipe, 0);
+    // A reader stuck on either pipe sees its end once no writer is left.
+    const auto letGo = [&heldPipe](const std::filesystem::path& path) {
+        if (const int fd = heldPipe.exchange(-1); fd >= 0) {
+            ::close(fd);
+        }
+        ReleaseReader(path);
+    };
     ASSERT_EQ(::mkfifo((dir_ / "pipe.wav").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir_ / "zero.wav");
     std::filesystem::create_symlink("/dev/urandom", dir_ / "urandom.wav");
@@ -365,13 +383,15 @@ TEST_F(SdlCuePlayerTest, HostileCueFileIsSilenceAtOnce) {
             SCOPED_TRACE(std::string(name) + (mode == CueMode::Synchronous ? " sync" : " async"));
             player.PlayCue("long.wav", CueMode::Asynchronous);
             pumpTimes_.clear();
-            EXPECT_LT(PlayOrFail(player, name, mode, dir_ / name), kAtOnce);
+            EXPECT_LT(PlayOrFail(player, name, mode, [&] { letGo(dir_ / name); }), kAtOnce);
             EXPECT_TRUE(pumpTimes_.empty());
             // Silence, and the cue that was sounding is cut off as by any new cue.
             EXPECT_EQ(player.QueuedBytes(), 0u);
         }
     }
-    ::close(heldPipe);
+    if (const int fd = heldPipe.exchange(-1); fd >= 0) {
+        ::close(fd);
+    }
     // The longest cue allowed still plays to its end: the cap is not set too low.
     WriteWav(dir_ / "longest.wav", {"u8 mono 8 kHz", 1, 1, 8000, 8}, kLongestCue);
     player.PlayCue("longest.wav", CueMode::Asynchronous);
@@ -415,7 +435,8 @@ TEST_F(SdlCuePlayerTest, HeaderThatClaimsMoreThanTheFileHoldsPlaysWhatIsThere) {
 TEST_F(SdlCuePlayerTest, CueFileChangedWhileTheGameRunsIsReadAgain) {
     SdlCuePlayer player = MakePlayer();
     const auto playedFor = [&player, this] {
-        return PlayOrFail(player, "cue.wav", CueMode::Synchronous, dir_ / "cue.wav");
+        return PlayOrFail(player, "cue.wav", CueMode::Synchronous,
+                          [this] { ReleaseReader(dir_ / "cue.wav"); });
     };
     const auto lasts = [](milliseconds took, milliseconds length) {
         return took >= length * 9 / 10 && took <= length + SdlCuePlayer::kMaxOverrun + kSlack;
