@@ -6,7 +6,7 @@
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "wordlist/word_file.h"
-#include "wordlist/word_list_check.h"
+#include "wordlist/word_list_load.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,17 +86,12 @@ void LoadMaximalList(benchmark::State& state) {
     const fs::path file = dir.Path() / "words.dat";
     std::size_t lines = 0;
     for (auto _ : state) {
-        std::vector<std::u32string> cut;
-        {
-            const FileBytes bytes = ReadWholeFile(file);
-            const Descrambled plain = DescrambleText(TrimBlanks(bytes.bytes));
-            cut = CutLines(plain.text);
-        }
-        lines = cut.size();
-        benchmark::DoNotOptimize(cut.data());
+        LoadedWordList loaded = LoadWordFile(file);
+        lines = loaded.list.lines.size();
+        benchmark::DoNotOptimize(loaded.list.lines.data());
         // The game keeps its list to the end; giving it back is no part of loading.
         state.PauseTiming();
-        cut = {};
+        loaded = {};
         state.ResumeTiming();
     }
     if (lines != kMaximalLines) {
@@ -106,7 +101,7 @@ void LoadMaximalList(benchmark::State& state) {
 }
 BENCHMARK(LoadMaximalList)->Unit(benchmark::kMillisecond);
 
-// The three steps one by one, to see where the time goes.
+// The load's first three steps one by one, to see where the time goes.
 void ReadMaximalList(benchmark::State& state) {
     const WordDir dir(MaximalList());
     for (auto _ : state) {
@@ -140,7 +135,7 @@ void CutMaximalList(benchmark::State& state) {
 }
 BENCHMARK(CutMaximalList)->Unit(benchmark::kMillisecond);
 
-// Start-up as a whole: the three steps above, then the survey and the verdict.
+// Start-up as a whole: the load above and the game's colours, counters and lines.
 void StartUpWithMaximalList(benchmark::State& state) {
     // A list must hold words of every band, so two of its lines are shorter.
     std::vector<std::u32string> lines = MaximalList();
@@ -157,7 +152,7 @@ void StartUpWithMaximalList(benchmark::State& state) {
             state.SkipWithError("the maximal list was refused");
             break;
         }
-        benchmark::DoNotOptimize(game->State().wordList.data());
+        benchmark::DoNotOptimize(game->State().wordList.lines.data());
         state.PauseTiming();
         game.reset();
         state.ResumeTiming();

@@ -1,12 +1,12 @@
-// Bytes as the content of words.dat, through the very steps of start-up: blanks trimmed,
-// descrambled, cut into lines, surveyed and judged; then the same bytes as a real file
-// under Game::Load, and a word drawn in every band from a list that start-up accepted.
+// Bytes as the content of words.dat, through the load that start-up uses (blanks trimmed,
+// descrambled, cut into lines, surveyed and judged), each step's result held to what it
+// promises; then the same bytes as a real file under Game::Load, and a word drawn in every
+// band from a list that start-up accepted.
 #include "rules/game.h"
 #include "support/game_seam.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
-#include "wordlist/word_file.h"
-#include "wordlist/word_list_check.h"
+#include "wordlist/word_list_load.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -72,7 +72,12 @@ void CheckPlain(std::string_view scrambled, const std::u32string& plain) {
     }
 }
 
-void CheckLines(const std::u32string& plain, const std::vector<std::u32string>& lines) {
+void CheckLines(const std::u32string& plain, const WordList& list) {
+    const std::vector<std::u32string>& lines = list.lines;
+    Require(list.lengths.size() == lines.size(), "not one length a line");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Require(list.lengths[i] == TrimBlanks(lines[i]).size(), "a length that is not trimmed");
+    }
     if (plain.empty()) {
         Require(lines.empty(), "the empty text gave lines");
         return;
@@ -133,22 +138,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     const std::string_view trimmed = TrimBlanks(bytes);
-    const Descrambled plain = DescrambleText(trimmed);
-    std::vector<std::u32string> lines;
-    ListVerdict verdict;
-    if (plain.bad) {
-        Require(plain.text.empty(), "text kept beside a bad group");
-        Require(plain.bad->firstByte == 3 * plain.bad->group + 1 &&
-                    plain.bad->firstByte <= trimmed.size(),
+    const LoadedWordList loaded = LoadWordBytes(bytes);
+    Require(loaded.problem != LoadProblem::Unread, "bytes in memory found unreadable");
+    if (loaded.problem == LoadProblem::BadGroup) {
+        const BadGroup& bad = loaded.badGroup;
+        Require(loaded.list.lines.empty(), "lines kept beside a bad group");
+        Require(bad.firstByte == 3 * bad.group + 1 && bad.firstByte <= trimmed.size(),
                 "a bad group out of place");
-        Require(plain.bad->code < 0 || plain.bad->code > 255, "a good code called bad");
+        Require(bad.code < 0 || bad.code > 255, "a good code called bad");
     } else {
+        // The descrambler alone, as the oracle of what the lines must join to.
+        const Descrambled plain = DescrambleText(trimmed);
+        Require(!plain.bad, "a bad group the load did not see");
         CheckPlain(trimmed, plain.text);
-        lines = CutLines(plain.text);
-        CheckLines(plain.text, lines);
-        const ListReport report = SurveyWordList(lines);
-        verdict = JudgeWordList(report);
-        CheckVerdict(lines, report, verdict);
+        CheckLines(plain.text, loaded.list);
+        CheckVerdict(loaded.list.lines, loaded.report, loaded.verdict);
+        Require((loaded.problem == LoadProblem::CannotServe) ==
+                    (loaded.verdict.fault != ListFault::None),
+                "the load's problem differs from its verdict");
     }
 
     {
@@ -167,13 +174,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quiet::SeededRandom random(seed);
     Game game(view, cues, random);
     game.Load();
-    const bool accepted = !plain.bad && verdict.fault == ListFault::None;
+    const bool accepted = loaded.problem == LoadProblem::None;
     Require(game.Ended() == !accepted, "Load's verdict differs from the checks'");
     if (!accepted) {
         Require(view.exitStatus == 1 && view.messages == 1, "a refused list without a box");
         return 0;
     }
-    Require(game.State().wordList == lines, "Load stored other lines");
+    Require(game.State().wordList == loaded.list, "Load stored another list");
     DrawInEveryBand(game, view);
     return 0;
 }

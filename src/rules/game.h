@@ -41,7 +41,6 @@ private:
     // The number of a line drawn at random; its word is taken only once the draw fits the
     // band, so that the band redraws test lengths alone.
     std::size_t DrawLineNumber();
-    std::size_t LineLength(std::size_t line);
     void TakeWord(std::size_t line);
     // True when the word field is empty (no word yet) or shows the whole word: the
     // actions then stop at once, silently.
@@ -49,8 +48,6 @@ private:
     void AddBucks(std::int32_t amount);
 
     GameState state_;
-    // The trimmed length of each line of wordList, made at the first draw.
-    std::vector<std::size_t> lineLengths_;
     View& view_;
     CuePlayer& cues_;
     RandomSource& random_;

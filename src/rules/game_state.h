@@ -2,6 +2,7 @@
 
 #include "rules/game_numbers.h"
 #include "rules/rank_ladder.h"
+#include "wordlist/word_list_load.h"
 
 #include <array>
 #include <cstdint>
@@ -17,8 +18,8 @@ inline constexpr Flag kFalse = 0;
 
 // The one record of the game in progress. Positions in strings count from 1.
 struct GameState {
-    std::vector<std::u32string> wordList; // the descrambled lines, in file order
-    std::int32_t wordLen = 0;             // characters of `word`
+    WordList wordList;        // the descrambled lines, in file order, and their trimmed lengths
+    std::int32_t wordLen = 0; // characters of `word`
     std::array<std::u32string, 17>
         usedLetters;                     // tried letters, lower-cased, by moves left (MakeMove)
     std::vector<std::u32string> letters; // slot i holds letter i of `word`; slot 0 empty

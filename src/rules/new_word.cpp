@@ -26,22 +26,12 @@ Flag AsFlag(bool value) {
 // line number is kept wider than 16 bits, so that a list of more than 32,773 lines still
 // draws every line up to U - 5.
 std::size_t Game::DrawLineNumber() {
-    const auto upper = static_cast<double>(state_.wordList.size() - 1);
+    const auto upper = static_cast<double>(state_.wordList.lines.size() - 1);
     return static_cast<std::size_t>(RoundHalfEven(random_.RandomUnit() * (upper - 5)));
 }
 
-std::size_t Game::LineLength(std::size_t line) {
-    if (lineLengths_.size() != state_.wordList.size()) {
-        lineLengths_.clear();
-        for (const std::u32string& text : state_.wordList) {
-            lineLengths_.push_back(TrimBlanks(text).size());
-        }
-    }
-    return lineLengths_[line];
-}
-
 void Game::TakeWord(std::size_t line) {
-    state_.word = TrimBlanks(state_.wordList[line]);
+    state_.word = TrimBlanks(state_.wordList.lines[line]);
     state_.wordLen = static_cast<std::int32_t>(state_.word.size());
 }
 
@@ -68,13 +58,13 @@ void Game::NewWord() {
     // A line shorter than 3 letters ends the action with an empty field, on the first
     // draw in every band and on a redraw in the short band; the other bands draw again.
     std::size_t line = DrawLineNumber();
-    if (LineLength(line) < 3) {
+    if (state_.wordList.lengths[line] < 3) {
         TakeWord(line);
         return;
     }
-    while (!FitsBand(band, LineLength(line))) {
+    while (!FitsBand(band, state_.wordList.lengths[line])) {
         line = DrawLineNumber();
-        if (band == Band::Short && LineLength(line) < 3) {
+        if (band == Band::Short && state_.wordList.lengths[line] < 3) {
             TakeWord(line);
             return;
         }

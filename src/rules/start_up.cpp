@@ -1,9 +1,9 @@
 #include "rules/game.h"
 #include "rules/texts.h"
-#include "wordlist/word_file.h"
-#include "wordlist/word_list_check.h"
+#include "wordlist/word_list_load.h"
 
 #include <limits>
+#include <utility>
 
 namespace kvarlin {
 namespace {
@@ -97,29 +97,25 @@ void Game::HideWordAndResetCounters() {
 // A missing or broken list would end the game at the first draw (or never let a draw
 // end), so start-up says what is wrong with it and ends instead; it creates no file.
 void Game::LoadWordList() {
-    const FileBytes file = ReadWholeFile(view_.ProgramDirectory() / "words.dat");
-    if (file.problem != ReadProblem::None) {
-        view_.Message(ReadProblemText(file.problem));
-        EndProgram(1);
+    LoadedWordList loaded = LoadWordFile(view_.ProgramDirectory() / kWordFileName);
+    switch (loaded.problem) {
+    case LoadProblem::None:
+        state_.wordList = std::move(loaded.list);
         return;
-    }
-    const Descrambled plain = DescrambleText(TrimBlanks(file.bytes));
-    if (plain.bad) {
-        view_.Message(U"Файл со словами words.dat испорчен: группа " +
-                      Decimal(static_cast<std::int64_t>(plain.bad->group) + 1) + U" (с " +
-                      Decimal(static_cast<std::int64_t>(plain.bad->firstByte)) +
+    case LoadProblem::Unread:
+        view_.Message(ReadProblemText(loaded.read));
+        break;
+    case LoadProblem::BadGroup:
+        view_.Message(U"Файл со словами " + std::u32string(kWordFileName) + U" испорчен: группа " +
+                      Decimal(static_cast<std::int64_t>(loaded.badGroup.group) + 1) + U" (с " +
+                      Decimal(static_cast<std::int64_t>(loaded.badGroup.firstByte)) +
                       U"-го знака) не даёт ни одной буквы.");
-        EndProgram(1);
-        return;
+        break;
+    case LoadProblem::CannotServe:
+        view_.Message(ListFaultText(loaded.verdict, loaded.report.lines));
+        break;
     }
-    std::vector<std::u32string> lines = CutLines(plain.text);
-    const ListVerdict verdict = JudgeWordList(SurveyWordList(lines));
-    if (verdict.fault != ListFault::None) {
-        view_.Message(ListFaultText(verdict, lines.size()));
-        EndProgram(1);
-        return;
-    }
-    state_.wordList = std::move(lines);
+    EndProgram(1);
 }
 
 void Game::StartNewGame() {

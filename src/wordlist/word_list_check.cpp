@@ -27,12 +27,21 @@ std::size_t DrawableLineCount(std::size_t lineCount) {
     return lineCount >= kMinimumLines ? lineCount - 5 : 0;
 }
 
-ListReport SurveyWordList(const std::vector<std::u32string>& lines) {
+std::vector<std::size_t> TrimmedLengths(const std::vector<std::u32string>& lines) {
+    std::vector<std::size_t> lengths;
+    lengths.reserve(lines.size());
+    for (const std::u32string& line : lines) {
+        lengths.push_back(TrimBlanks(line).size());
+    }
+    return lengths;
+}
+
+ListReport SurveyWordList(const std::vector<std::size_t>& lengths) {
     ListReport report;
-    report.lines = lines.size();
-    const std::size_t drawable = DrawableLineCount(lines.size());
+    report.lines = lengths.size();
+    const std::size_t drawable = DrawableLineCount(lengths.size());
     for (std::size_t i = 0; i < drawable; ++i) {
-        const std::size_t length = TrimBlanks(lines[i]).size();
+        const std::size_t length = lengths[i];
         for (const Band band : kBands) {
             if (FitsBand(band, length)) {
                 ++report.drawablePerBand[static_cast<std::size_t>(band)];

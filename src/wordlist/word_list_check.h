@@ -35,7 +35,10 @@ struct ListReport {
     std::array<std::size_t, 3> drawablePerBand{}; // by Band, of the trimmed drawable lines
     std::optional<std::size_t> overlongLine;      // first drawable line over kLongestWord
 };
-ListReport SurveyWordList(const std::vector<std::u32string>& lines);
+// The length of each line without its blanks at either end.
+std::vector<std::size_t> TrimmedLengths(const std::vector<std::u32string>& lines);
+// The survey of a list whose lines have these trimmed lengths.
+ListReport SurveyWordList(const std::vector<std::size_t>& lengths);
 
 enum class ListFault { None, TooFewLines, EmptyBand, OverlongWord };
 struct ListVerdict {

@@ -309,7 +309,7 @@ public:
     void Play() {
         game_.Load();
         ASSERT_FALSE(game_.Ended()) << "the list was refused";
-        ASSERT_EQ(game_.State().wordList.size(), kWords.size());
+        ASSERT_EQ(game_.State().wordList.lines.size(), kWords.size());
         CheckState("Load", Step::WindowKey);
         // Most sessions are short; one in twenty is long enough to reach the top rank.
         const int steps = view_.Chance(5)

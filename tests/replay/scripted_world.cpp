@@ -146,7 +146,8 @@ void ScriptedRandom::Reseed() {
 
 std::string StateLine(const GameState& s, ScriptedView& view) {
     std::ostringstream line;
-    line << "state wordList=" << s.wordList.size() << " wordLen=" << s.wordLen << " usedLetters=";
+    line << "state wordList=" << s.wordList.lines.size() << " wordLen=" << s.wordLen
+         << " usedLetters=";
     bool first = true;
     for (std::size_t i = 0; i < s.usedLetters.size(); ++i) {
         if (!s.usedLetters[i].empty()) {

@@ -42,7 +42,7 @@ TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
     Game game(view, cues, random);
     game.Load();
     ASSERT_FALSE(view.ended);
-    ASSERT_EQ(game.State().wordList.size(), 40000u);
+    ASSERT_EQ(game.State().wordList.lines.size(), 40000u);
     GameSeam::StateOf(game).solvedCount = 11; // the long band
     game.NewWord();
     EXPECT_EQ(game.State().word, U"велосипедист");

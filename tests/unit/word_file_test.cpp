@@ -134,16 +134,16 @@ TEST(WordListCheck, LastFiveLinesNeverCount) {
     std::vector<std::u32string> lines = {U"кот", U"собака", U" картошка ",   U"ab",
                                          U"",    U"дом",    U"велосипедист", U"крокодилица",
                                          U"сад", U"лес",    U"мир"};
-    ListReport report = SurveyWordList(lines);
+    ListReport report = SurveyWordList(TrimmedLengths(lines));
     EXPECT_EQ(report.lines, 11u);
     EXPECT_EQ(report.drawablePerBand, (std::array<std::size_t, 3>{3, 1, 0}));
     EXPECT_EQ(JudgeWordList(report).fault, ListFault::EmptyBand);
     EXPECT_EQ(JudgeWordList(report).band, Band::Long);
 
     lines[4] = U"велосипедист";
-    EXPECT_EQ(JudgeWordList(SurveyWordList(lines)).fault, ListFault::None);
+    EXPECT_EQ(JudgeWordList(SurveyWordList(TrimmedLengths(lines))).fault, ListFault::None);
     lines.resize(5);
-    EXPECT_EQ(JudgeWordList(SurveyWordList(lines)).fault, ListFault::TooFewLines);
+    EXPECT_EQ(JudgeWordList(SurveyWordList(TrimmedLengths(lines))).fault, ListFault::TooFewLines);
 }
 
 } // namespace

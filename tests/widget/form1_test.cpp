@@ -129,7 +129,7 @@ void Form1Test::startUpShowsTheStatusLinesAndThreeButtons() {
     QVERIFY(window.Command4()->isVisible());
     QCOMPARE(window.Text1()->font().pointSizeF(), 14.0);
     QVERIFY(window.Text1()->font().bold());
-    QCOMPARE(window.State().wordList.size(), kWords.size());
+    QCOMPARE(window.State().wordList.lines.size(), kWords.size());
 }
 
 void Form1Test::menuBoxesShowTheirTexts() {

@@ -3,8 +3,7 @@
 //   kvarlin-words decode IN.dat             the lines of a word file, as UTF-8
 //   kvarlin-words check IN.dat              line and band counts, and every problem found
 #include "wordlist/utf8.h"
-#include "wordlist/word_file.h"
-#include "wordlist/word_list_check.h"
+#include "wordlist/word_list_load.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -35,12 +35,11 @@ int Usage() {
     return kUsage;
 }
 
-bool ReadBytes(const fs::path& path, std::string& bytes) {
-    const FileBytes file = ReadWholeFile(path);
-    switch (file.problem) {
+// Says why the file at `path` was not read.
+void ReadProblemSaid(const fs::path& path, ReadProblem problem) {
+    switch (problem) {
     case ReadProblem::None:
-        bytes = file.bytes;
-        return true;
+        break;
     case ReadProblem::Missing:
         std::cerr << path.string() << ": no such file\n";
         break;
@@ -55,24 +54,36 @@ bool ReadBytes(const fs::path& path, std::string& bytes) {
         std::cerr << path.string() << ": cannot be read\n";
         break;
     }
-    return false;
 }
 
-// The lines of a word file, as the game reads them at start-up.
-bool ReadWordFile(const fs::path& path, std::vector<std::u32string>& lines) {
-    std::string bytes;
-    if (!ReadBytes(path, bytes)) {
+bool ReadBytes(const fs::path& path, std::string& bytes) {
+    FileBytes file = ReadWholeFile(path);
+    if (file.problem != ReadProblem::None) {
+        ReadProblemSaid(path, file.problem);
         return false;
     }
-    const Descrambled plain = DescrambleText(TrimBlanks(bytes));
-    if (plain.bad) {
-        std::cerr << path.string() << ": group " << plain.bad->group + 1 << " (at byte "
-                  << plain.bad->firstByte << ") gives code " << plain.bad->code
-                  << ", which is no character (0-255)\n";
-        return false;
-    }
-    lines = CutLines(plain.text);
+    bytes = std::move(file.bytes);
     return true;
+}
+
+// A word file as the game reads it at start-up. A list that the game would refuse is
+// still given, so that it can be shown and its problems named.
+bool ReadWordFile(const fs::path& path, LoadedWordList& loaded) {
+    loaded = LoadWordFile(path);
+    switch (loaded.problem) {
+    case LoadProblem::None:
+    case LoadProblem::CannotServe:
+        return true;
+    case LoadProblem::Unread:
+        ReadProblemSaid(path, loaded.read);
+        break;
+    case LoadProblem::BadGroup:
+        std::cerr << path.string() << ": group " << loaded.badGroup.group + 1 << " (at byte "
+                  << loaded.badGroup.firstByte << ") gives code " << loaded.badGroup.code
+                  << ", which is no character (0-255)\n";
+        break;
+    }
+    return false;
 }
 
 // Writes `bytes` to a new file beside `target` and renames it over the target, so that a
@@ -150,11 +161,11 @@ int Encode(const fs::path& listPath, const fs::path& outPath) {
 }
 
 int Decode(const fs::path& path) {
-    std::vector<std::u32string> lines;
-    if (!ReadWordFile(path, lines)) {
+    LoadedWordList loaded;
+    if (!ReadWordFile(path, loaded)) {
         return kBadInput;
     }
-    for (const auto& line : lines) {
+    for (const auto& line : loaded.list.lines) {
         std::cout << ToUtf8(line) << '\n';
     }
     return 0;
@@ -173,11 +184,12 @@ const char* BandName(Band band) {
 }
 
 int Check(const fs::path& path) {
-    std::vector<std::u32string> lines;
-    if (!ReadWordFile(path, lines)) {
+    LoadedWordList loaded;
+    if (!ReadWordFile(path, loaded)) {
         return kBadInput;
     }
-    const ListReport report = SurveyWordList(lines);
+    const std::vector<std::u32string>& lines = loaded.list.lines;
+    const ListReport& report = loaded.report;
     std::cout << "lines: " << report.lines << '\n';
     std::cout << "drawable lines: " << DrawableLineCount(report.lines) << '\n';
     for (const Band band : kBands) {
@@ -202,12 +214,12 @@ int Check(const fs::path& path) {
         }
     }
     if (report.overlongLine) {
-        problem(*report.overlongLine, "longer than 32767 letters");
+        problem(*report.overlongLine, "longer than " + std::to_string(kLongestWord) + " letters");
     }
     std::set<std::u32string> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u32string& line = lines[i];
-        if (TrimBlanks(line).size() != line.size()) {
+        if (loaded.list.lengths[i] != line.size()) {
             problem(i, "blanks around \"" + ToUtf8(line) + "\"");
         }
         if (!seen.insert(std::u32string(TrimBlanks(line))).second) {

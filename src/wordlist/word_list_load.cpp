@@ -1,0 +1,35 @@
+#include "wordlist/word_list_load.h"
+
+namespace kvarlin {
+
+LoadedWordList LoadWordFile(const std::filesystem::path& path) {
+    const FileBytes file = ReadWholeFile(path);
+    if (file.problem != ReadProblem::None) {
+        LoadedWordList result;
+        result.problem = LoadProblem::Unread;
+        result.read = file.problem;
+        return result;
+    }
+    return LoadWordBytes(file.bytes);
+}
+
+LoadedWordList LoadWordBytes(std::string_view bytes) {
+    LoadedWordList result;
+    Descrambled plain = DescrambleText(TrimBlanks(bytes));
+    if (plain.bad) {
+        result.problem = LoadProblem::BadGroup;
+        result.badGroup = *plain.bad;
+        return result;
+    }
+    result.list.lines = CutLines(plain.text);
+    plain.text = {}; // the lines hold it now; the text need not stay beside them
+    result.list.lengths = TrimmedLengths(result.list.lines);
+    result.report = SurveyWordList(result.list.lengths);
+    result.verdict = JudgeWordList(result.report);
+    if (result.verdict.fault != ListFault::None) {
+        result.problem = LoadProblem::CannotServe;
+    }
+    return result;
+}
+
+} // namespace kvarlin
