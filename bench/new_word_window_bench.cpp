@@ -1,5 +1,6 @@
 // A new word of 32,767 letters, the longest start-up accepts, drawn in the real window
 // (offscreen): the time from the click on «новое слово» to its length box.
+#include "app/program_host.h"
 #include "rules/random_source.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
@@ -90,7 +91,8 @@ void NewWordOfLength(benchmark::State& state) {
     dir.WriteWords(Lines(length));
     ThreeDraws random;
     quiet::SilentCues cues;
-    Form1 window(Form1Services{cues, random, dir.Path(), [] { return false; }});
+    ProgramHost host(dir.Path(), CopyCheck::None);
+    Form1 window(host, cues, random);
     Answerer answerer;
     if (!window.Load()) {
         state.SkipWithError("start-up refused the list");

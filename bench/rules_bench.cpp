@@ -23,6 +23,7 @@ namespace kvarlin::bench {
 namespace {
 
 namespace fs = std::filesystem;
+using quiet::QuietHost;
 using quiet::QuietView;
 using quiet::SeededRandom;
 using quiet::SilentCues;
@@ -142,13 +143,14 @@ void StartUpWithMaximalList(benchmark::State& state) {
     lines[0] = U"кот";
     lines[1] = U"карандаш";
     const WordDir dir(lines);
-    QuietView view(dir.Path());
+    QuietView view;
+    QuietHost host(dir.Path());
     SilentCues cues;
     SeededRandom random;
     for (auto _ : state) {
-        auto game = std::make_unique<Game>(view, cues, random);
+        auto game = std::make_unique<Game>(view, host, cues, random);
         game->Load();
-        if (view.ended) {
+        if (game->Ended()) {
             state.SkipWithError("the maximal list was refused");
             break;
         }
@@ -163,18 +165,19 @@ BENCHMARK(StartUpWithMaximalList)->Unit(benchmark::kMillisecond);
 // A game loaded from `lines`, with `solved` words solved.
 struct Table {
     explicit Table(const std::vector<std::u32string>& lines, std::int16_t solved = 0)
-        : dir(lines), view(dir.Path()) {
+        : dir(lines), host(dir.Path()) {
         game.Load();
-        if (view.ended) {
+        if (game.Ended()) {
             throw std::runtime_error("the list was refused");
         }
         GameSeam::StateOf(game).solvedCount = solved;
     }
     WordDir dir;
     QuietView view;
+    QuietHost host;
     SilentCues cues;
     SeededRandom random;
-    Game game{view, cues, random};
+    Game game{view, host, cues, random};
 };
 
 // The long band with one long word among 32,773 lines: about 32,767 draws per word.
@@ -301,7 +304,7 @@ void WindowKeyF3(benchmark::State& state) {
     Table table(MixedList());
     table.game.NewWord();
     for (auto _ : state) {
-        WindowKeyDown(table.game.State(), table.view, kKeyF3);
+        WindowKeyDown(table.game, table.view, kKeyF3);
     }
 }
 BENCHMARK(WindowKeyF3);

@@ -165,19 +165,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("cannot write the temporary words.dat");
         }
     }
-    quiet::QuietView view(ProgramDir());
+    quiet::QuietView view;
+    quiet::QuietHost host(ProgramDir());
     quiet::SilentCues cues;
     std::uint64_t seed = 1469598103934665603ULL;
     for (const char c : bytes) {
         seed = (seed ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     }
     quiet::SeededRandom random(seed);
-    Game game(view, cues, random);
+    Game game(view, host, cues, random);
     game.Load();
     const bool accepted = loaded.problem == LoadProblem::None;
     Require(game.Ended() == !accepted, "Load's verdict differs from the checks'");
     if (!accepted) {
-        Require(view.exitStatus == 1 && view.messages == 1, "a refused list without a box");
+        Require(host.exitStatus == 1 && view.messages == 1, "a refused list without a box");
         return 0;
     }
     Require(game.State().wordList == loaded.list, "Load stored another list");

@@ -1,10 +1,10 @@
 // «Кварлин слов»: the program. Everything it needs lies beside it: words.dat, sound/ and
 // the sound module.
+#include "app/program_host.h"
 #include "first_frame.h"
 #include "late_cue_player.h"
 #include "rules/random_source.h"
 #include "ui/qt/form1.h"
-#include "ui/qt/single_instance.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,13 +25,12 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path programDir =
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    kvarlin::SingleInstance instance;
+    kvarlin::ProgramHost host(programDir, kvarlin::CopyCheck::OnePerUser);
     kvarlin::ClockRandom random;
     kvarlin::LateCuePlayer cues(programDir);
-    kvarlin::Form1 form(
-        {cues, random, programDir, [&instance] { return instance.AnotherCopyRunning(); }});
+    kvarlin::Form1 form(host, cues, random);
     if (!form.Load()) {
-        return form.ExitStatus();
+        return host.ExitStatus();
     }
     form.show();
     // The sound is made ready before the first click, but after the first frame.

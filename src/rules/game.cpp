@@ -6,15 +6,22 @@
 
 namespace kvarlin {
 
-Game::Game(View& view, CuePlayer& cues, RandomSource& random)
-    : view_(view), cues_(cues), random_(random) {}
+Game::Game(View& view, Host& host, CuePlayer& cues, RandomSource& random)
+    : view_(view), host_(host), cues_(cues), random_(random) {}
 
 void Game::EndProgram(int exitStatus) {
+    if (ended_) {
+        return; // a close or an Esc during a cue, then the handler's own end: the first stands
+    }
     ended_ = true;
-    view_.EndProgram(exitStatus);
+    host_.EndProgram(exitStatus);
 }
 
 void Game::Unload() {
+    EndProgram(0);
+}
+
+void Game::Quit() {
     EndProgram(0);
 }
 

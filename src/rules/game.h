@@ -2,16 +2,18 @@
 
 #include "rules/cue_player.h"
 #include "rules/game_state.h"
+#include "rules/host.h"
 #include "rules/random_source.h"
 #include "rules/view.h"
 
 namespace kvarlin {
 
 // The game's rules: GameState and the handlers that change it. It speaks to the world only
-// through the view, the cue player and the random source, so it runs without a window.
+// through the view, the host, the cue player and the random source, so it runs without a
+// window. It alone knows whether the program has ended.
 class Game {
 public:
-    Game(View& view, CuePlayer& cues, RandomSource& random);
+    Game(View& view, Host& host, CuePlayer& cues, RandomSource& random);
 
     // Start-up, before the window is first shown: one copy only, colours and font, the
     // counters and status lines of a new game, then the word list. A list that cannot
@@ -21,6 +23,8 @@ public:
     void StartNewGame();
     // The window is closed.
     void Unload();
+    // Esc: the program ends, as when the window is closed.
+    void Quit();
 
     void NewWord();   // "новое слово" (Command1)
     void MakeMove();  // "ход" (Command2)
@@ -30,6 +34,8 @@ public:
     void CheckProgress();
 
     const GameState& State() const { return state_; }
+    // True once the program has ended: after Esc, a closed window, No to «Новая игра?», or a
+    // start-up that refused to go on. No handler then changes anything any more.
     bool Ended() const { return ended_; }
 
 private:
@@ -49,6 +55,7 @@ private:
 
     GameState state_;
     View& view_;
+    Host& host_;
     CuePlayer& cues_;
     RandomSource& random_;
     bool ended_ = false;

@@ -60,7 +60,7 @@ std::u32string ListFaultText(const ListVerdict& verdict, std::size_t lines) {
 } // namespace
 
 void Game::Load() {
-    if (view_.AnotherCopyRunning()) {
+    if (!host_.ClaimOnlyCopy()) {
         EndProgram(0);
         return;
     }
@@ -97,7 +97,7 @@ void Game::HideWordAndResetCounters() {
 // A missing or broken list would end the game at the first draw (or never let a draw
 // end), so start-up says what is wrong with it and ends instead; it creates no file.
 void Game::LoadWordList() {
-    LoadedWordList loaded = LoadWordFile(view_.ProgramDirectory() / kWordFileName);
+    LoadedWordList loaded = LoadWordFile(host_.ProgramDirectory() / kWordFileName);
     switch (loaded.problem) {
     case LoadProblem::None:
         state_.wordList = std::move(loaded.list);

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
-// Everything the rules and the keyboard do to the window, its boxes and the process.
-// The real window implements it with Qt; the scenario runner prints each call instead.
+// Everything the rules and the keyboard do to the window and its boxes. The real window
+// implements it with Qt; the scenario runner prints each call instead.
 namespace kvarlin {
 
 enum class Element { Window, Field, Label1, Label2, Label3 };
@@ -51,10 +50,6 @@ public:
     virtual std::u32string Input(std::u32string_view prompt, InputTitle title) = 0;
 
     virtual void Beep() = 0;
-    // Ends the program: no handler of the game runs after it. Callers return at once.
-    virtual void EndProgram(int exitStatus) = 0;
-    virtual std::filesystem::path ProgramDirectory() = 0;
-    virtual bool AnotherCopyRunning() = 0;
 
     virtual void SetColour(Element element, ColourPart part, int red, int green, int blue) = 0;
     virtual void SetFieldFont(double points, bool bold) = 0;

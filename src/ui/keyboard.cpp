@@ -5,7 +5,8 @@
 
 namespace kvarlin {
 
-void WindowKeyDown(const GameState& state, View& view, std::uint16_t key) {
+void WindowKeyDown(Game& game, View& view, std::uint16_t key) {
+    const GameState& state = game.State();
     switch (key) {
     case kKeyCtrl:
         if (view.IsFieldVisible()) {
@@ -22,7 +23,7 @@ void WindowKeyDown(const GameState& state, View& view, std::uint16_t key) {
         view.Message(U"Вы " + state.rank + U"!");
         break;
     case kKeyEsc:
-        view.EndProgram(0);
+        game.Quit();
         break;
     default:
         break;

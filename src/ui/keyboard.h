@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/game_state.h"
+#include "rules/game.h"
 #include "rules/view.h"
 
 #include <cstdint>
@@ -11,7 +11,7 @@ namespace kvarlin {
 
 // The window's KeyDown, seen before the focused control gets the key: Ctrl gives the word
 // field the focus, F2, F3 and F5 report moves, bucks and rank, Esc ends the program.
-void WindowKeyDown(const GameState& state, View& view, std::uint16_t key);
+void WindowKeyDown(Game& game, View& view, std::uint16_t key);
 
 // The word field's KeyDown, before the field moves its caret: Left at column 1 and Right
 // at column wordLen (just before the last letter) beep.

@@ -118,8 +118,7 @@ std::u32string Upper(std::u32string text) {
 // of the word in play, the word itself, its positions.
 class RandomView final : public View {
 public:
-    RandomView(std::mt19937& engine, std::filesystem::path dir)
-        : engine_(engine), dir_(std::move(dir)) {}
+    explicit RandomView(std::mt19937& engine) : engine_(engine) {}
     // The state of the game that this view answers for, made after the view.
     void Watch(const GameState& state) { state_ = &state; }
 
@@ -160,13 +159,6 @@ public:
         return Chance(55) ? LetterOfWord() : AnyReply();
     }
     void Beep() override { ++beeps; }
-    void EndProgram(int exitStatus) override {
-        EXPECT_FALSE(ended) << "the program ended twice";
-        ended = true;
-        endStatus = exitStatus;
-    }
-    std::filesystem::path ProgramDirectory() override { return dir_; }
-    bool AnotherCopyRunning() override { return false; }
     void SetColour(Element, ColourPart, int, int, int) override {}
     void SetFieldFont(double, bool) override {}
 
@@ -180,8 +172,6 @@ public:
     bool fieldEnabled = false;
     bool moveVisible = false;
     bool moveEnabled = false;
-    bool ended = false;
-    int endStatus = -1;
     int boxes = 0;
     int beeps = 0;
     std::vector<std::int16_t> topRankQuestions;
@@ -252,7 +242,6 @@ private:
 
     std::mt19937& engine_;
     const GameState* state_ = nullptr;
-    std::filesystem::path dir_;
 };
 
 // What a rank counter and a rank must be after `solved` words of a game (0 to 17).
@@ -298,11 +287,29 @@ struct Tally {
     long purchases = 0;
 };
 
+// The program around the game: the folder of the list, and the one end it may be asked for.
+class RandomHost final : public Host {
+public:
+    explicit RandomHost(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    std::filesystem::path ProgramDirectory() override { return dir_; }
+    bool ClaimOnlyCopy() override { return true; }
+    void EndProgram(int exitStatus) override {
+        EXPECT_FALSE(ended) << "the program ended twice";
+        ended = true;
+        endStatus = exitStatus;
+    }
+    bool ended = false;
+    int endStatus = -1;
+
+private:
+    std::filesystem::path dir_;
+};
+
 class Session {
 public:
     Session(unsigned seed, const std::filesystem::path& dir, Tally& tally)
-        : engine_(seed), random_(engine_), view_(engine_, dir), game_(view_, cues_, random_),
-          tally_(tally), seed_(seed) {
+        : engine_(seed), random_(engine_), view_(engine_), host_(dir),
+          game_(view_, host_, cues_, random_), tally_(tally), seed_(seed) {
         view_.Watch(game_.State());
     }
 
@@ -315,7 +322,7 @@ public:
         const int steps = view_.Chance(5)
                               ? view_.Pick(kMostStepsPerSession, kMostStepsPerLongSession)
                               : view_.Pick(1, kMostStepsPerSession);
-        for (int i = 0; i < steps && !game_.Ended() && !view_.ended; ++i) {
+        for (int i = 0; i < steps && !game_.Ended() && !host_.ended; ++i) {
             PlayOne(i);
             if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) {
                 return;
@@ -389,7 +396,7 @@ private:
         case Step::WindowKey: {
             const std::uint16_t key = ChooseKey();
             escape = key == kKeyEsc;
-            WindowKeyDown(game_.State(), view_, key);
+            WindowKeyDown(game_, view_, key);
             break;
         }
         case Step::FieldKey:
@@ -412,13 +419,15 @@ private:
         ASSERT_LE(random_.draws, kMostDrawsPerAction) << Where(step) << "a draw does not end";
 
         const GameState& after = game_.State();
-        const bool ended = view_.ended;
+        const bool ended = host_.ended;
+        // The game and the program around it agree that it has ended.
+        ASSERT_EQ(game_.Ended(), ended) << Where(step);
         const bool topRank = !view_.topRankQuestions.empty();
         const bool restarted = topRank && !ended;
 
         // The program ends only by Esc, closing the window or No to a new game.
         if (ended) {
-            ASSERT_EQ(view_.endStatus, 0) << Where(step);
+            ASSERT_EQ(host_.endStatus, 0) << Where(step);
             const bool allowed =
                 escape || step == Step::Close || (topRank && view_.lastNewGameAnswer == Answer::No);
             ASSERT_TRUE(allowed) << Where(step) << "the program ended on its own";
@@ -564,6 +573,7 @@ private:
     SessionRandom random_;
     CueTally cues_;
     RandomView view_;
+    RandomHost host_;
     Game game_;
     Tally& tally_;
     unsigned seed_;

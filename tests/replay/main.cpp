@@ -76,7 +76,7 @@ public:
 
     void Run(const std::vector<std::string>& tokens);
     void Finish() { transcript_.Flush(); }
-    bool Ended() const { return view_ && view_->Ended(); }
+    bool Ended() const { return game_ && game_->Ended(); }
 
 private:
     void Start();
@@ -100,6 +100,7 @@ private:
     bool anotherCopy_ = false;
     std::unique_ptr<quiet::ProgramDir> programDir_; // removed when the scenario is over
     std::unique_ptr<ScriptedView> view_;
+    std::unique_ptr<ScriptedHost> host_;
     std::unique_ptr<ScriptedCues> cues_;
     std::unique_ptr<ScriptedRandom> random_;
     std::unique_ptr<Game> game_;
@@ -120,11 +121,11 @@ void Runner::Start() {
             throw ScenarioError(e.what());
         }
     }
-    view_ =
-        std::make_unique<ScriptedView>(transcript_, answers_, programDir_->Path(), anotherCopy_);
+    view_ = std::make_unique<ScriptedView>(transcript_, answers_);
+    host_ = std::make_unique<ScriptedHost>(transcript_, programDir_->Path(), anotherCopy_);
     cues_ = std::make_unique<ScriptedCues>(transcript_);
     random_ = std::make_unique<ScriptedRandom>(transcript_, answers_);
-    game_ = std::make_unique<Game>(*view_, *cues_, *random_);
+    game_ = std::make_unique<Game>(*view_, *host_, *cues_, *random_);
     game_->Load();
 }
 
@@ -206,8 +207,8 @@ void Runner::Run(const std::vector<std::string>& tokens) {
         if (command == "field-key" && !view_->FieldUsable()) {
             throw ScenarioError("the word field is hidden and cannot have the focus");
         }
-        WindowKeyDown(game_->State(), *view_, key);
-        if (command == "field-key" && !view_->Ended()) {
+        WindowKeyDown(*game_, *view_, key);
+        if (command == "field-key" && !game_->Ended()) {
             FieldKeyDown(game_->State(), *view_, key);
         }
     } else if (command == "close") {

@@ -111,8 +111,7 @@ std::u32string ScriptedView::Input(std::u32string_view prompt, InputTitle title)
 void ScriptedView::Beep() {
     out_.Line("beep");
 }
-void ScriptedView::EndProgram(int /*exitStatus*/) {
-    ended_ = true;
+void ScriptedHost::EndProgram(int /*exitStatus*/) {
     out_.Line("end");
 }
 void ScriptedView::SetColour(Element element, ColourPart part, int red, int green, int blue) {

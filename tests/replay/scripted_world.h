@@ -2,6 +2,7 @@
 
 #include "rules/cue_player.h"
 #include "rules/game_state.h"
+#include "rules/host.h"
 #include "rules/random_source.h"
 #include "rules/view.h"
 
@@ -37,10 +38,7 @@ struct Answers {
 
 class ScriptedView final : public View {
 public:
-    ScriptedView(Transcript& out, Answers& answers, std::filesystem::path programDir,
-                 bool anotherCopy)
-        : out_(out), answers_(answers), programDir_(std::move(programDir)),
-          anotherCopy_(anotherCopy) {}
+    ScriptedView(Transcript& out, Answers& answers) : out_(out), answers_(answers) {}
 
     void WriteBucksLine(std::int32_t bucks) override;
     void WriteMovesLine(std::int16_t movesLeft) override;
@@ -58,27 +56,35 @@ public:
     Answer Ask(std::u32string_view text) override;
     std::u32string Input(std::u32string_view prompt, InputTitle title) override;
     void Beep() override;
-    void EndProgram(int exitStatus) override;
-    std::filesystem::path ProgramDirectory() override { return programDir_; }
-    bool AnotherCopyRunning() override { return anotherCopy_; }
     void SetColour(Element element, ColourPart part, int red, int green, int blue) override;
     void SetFieldFont(double points, bool bold) override;
 
-    bool Ended() const { return ended_; }
     bool MoveButtonUsable() const { return moveVisible_ && moveEnabled_; }
     bool FieldUsable() const { return fieldVisible_ && fieldEnabled_; }
 
 private:
     Transcript& out_;
     Answers& answers_;
-    std::filesystem::path programDir_;
-    bool anotherCopy_;
     std::u32string field_;
     bool fieldVisible_ = false;
     bool fieldEnabled_ = false;
     bool moveVisible_ = false;
     bool moveEnabled_ = false;
-    bool ended_ = false;
+};
+
+// The scenario's program directory and its one-copy answer; the end is printed.
+class ScriptedHost final : public Host {
+public:
+    ScriptedHost(Transcript& out, std::filesystem::path programDir, bool anotherCopy)
+        : out_(out), programDir_(std::move(programDir)), anotherCopy_(anotherCopy) {}
+    std::filesystem::path ProgramDirectory() override { return programDir_; }
+    bool ClaimOnlyCopy() override { return !anotherCopy_; }
+    void EndProgram(int exitStatus) override;
+
+private:
+    Transcript& out_;
+    std::filesystem::path programDir_;
+    bool anotherCopy_;
 };
 
 class ScriptedCues final : public CuePlayer {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/cue_player.h"
+#include "rules/host.h"
 #include "rules/random_source.h"
 #include "rules/view.h"
 
@@ -11,14 +12,13 @@
 #include <vector>
 
 // A world with no window for the rules: every box is answered at once (Yes to every
-// question, `reply` to every input box), only the word field is remembered, and no cue
-// sounds, so tests, fuzzers and benchmarks run the rules at full speed.
+// question unless told otherwise, `reply` to every input box), only the word field is
+// remembered, and no cue sounds, so tests, fuzzers and benchmarks run the rules at full
+// speed.
 namespace kvarlin::quiet {
 
 class QuietView final : public View {
 public:
-    explicit QuietView(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
-
     void WriteBucksLine(std::int32_t) override {}
     void WriteMovesLine(std::int16_t) override {}
     void WriteRankLine(std::u32string_view) override {}
@@ -35,7 +35,7 @@ public:
         ++messages;
         lastMessage = text;
     }
-    Answer Ask(std::u32string_view) override { return Answer::Yes; }
+    Answer Ask(std::u32string_view) override { return answer; }
     std::u32string Input(std::u32string_view, InputTitle) override {
         if (replies.empty()) {
             return reply;
@@ -45,23 +45,33 @@ public:
         return next;
     }
     void Beep() override {}
-    void EndProgram(int status) override {
-        ended = true;
-        exitStatus = status;
-    }
-    std::filesystem::path ProgramDirectory() override { return programDir_; }
-    bool AnotherCopyRunning() override { return false; }
     void SetColour(Element, ColourPart, int, int, int) override {}
     void SetFieldFont(double, bool) override {}
 
     std::u32string field;
     std::vector<std::u32string> replies; // given out first, in turn
     std::u32string reply;                // then this one, again and again
+    Answer answer = Answer::Yes;         // to every question
     bool visible = false;
-    bool ended = false;
-    int exitStatus = 0;
     int messages = 0;
     std::u32string lastMessage;
+};
+
+// The program around a quiet game: its folder, and the end it was asked for. Another copy
+// runs when `anotherCopy` says so.
+class QuietHost final : public Host {
+public:
+    explicit QuietHost(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
+    std::filesystem::path ProgramDirectory() override { return programDir_; }
+    bool ClaimOnlyCopy() override { return !anotherCopy; }
+    void EndProgram(int status) override {
+        ++ends;
+        exitStatus = status;
+    }
+
+    bool anotherCopy = false;
+    int ends = 0;
+    int exitStatus = 0;
 
 private:
     std::filesystem::path programDir_;

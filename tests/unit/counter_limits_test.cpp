@@ -22,16 +22,17 @@ protected:
         programDir_.WriteWords(
             {U"собака", U"картошка", U"велосипедист", U"кот", U"дом", U"сад", U"лес", U"мир"});
         game_.Load();
-        ASSERT_FALSE(view_.ended);
+        ASSERT_FALSE(game_.Ended());
         game_.NewWord(); // «собака», the only short word that can come up
         ASSERT_EQ(game_.State().word, U"собака");
         view_.reply = U"кошка"; // a wrong word, and a letter that no word here holds
     }
     quiet::ProgramDir programDir_{"counter-limits"};
-    quiet::QuietView view_{programDir_.Path()};
+    quiet::QuietView view_;
+    quiet::QuietHost host_{programDir_.Path()};
     quiet::SilentCues cues_;
     quiet::SeededRandom random_{7};
-    Game game_{view_, cues_, random_};
+    Game game_{view_, host_, cues_, random_};
 };
 
 TEST_F(CounterLimits, SayAttemptsStopAtTheirLimitAndTheTriesStaySpent) {

@@ -34,14 +34,15 @@ TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
     const quiet::ProgramDir programDir("long-list");
     programDir.WriteWords(lines);
 
-    quiet::QuietView view(programDir.Path());
+    quiet::QuietView view;
+    quiet::QuietHost host(programDir.Path());
     quiet::SilentCues cues;
     // 0.99999 * 39994 = 39993.6 rounds to line 39994; the free positions are
     // RoundHalfEven(0 * 11 + 1) = 1 and RoundHalfEven(0.5 * 11 + 1) = RoundHalfEven(6.5) = 6.
     Sequence random({0.99999, 0.0, 0.5});
-    Game game(view, cues, random);
+    Game game(view, host, cues, random);
     game.Load();
-    ASSERT_FALSE(view.ended);
+    ASSERT_FALSE(game.Ended());
     ASSERT_EQ(game.State().wordList.lines.size(), 40000u);
     GameSeam::StateOf(game).solvedCount = 11; // the long band
     game.NewWord();

@@ -40,13 +40,14 @@ TEST(StartUpRefusal, EachFaultOfTheListIsNamed) {
     for (const Case& c : cases) {
         const quiet::ProgramDir programDir("start-up-refusal");
         programDir.WriteWords(c.lines);
-        quiet::QuietView view(programDir.Path());
+        quiet::QuietView view;
+        quiet::QuietHost host(programDir.Path());
         quiet::SilentCues cues;
         quiet::SeededRandom random;
-        Game game(view, cues, random);
+        Game game(view, host, cues, random);
         game.Load();
         EXPECT_TRUE(game.Ended()) << c.lines.size() << " lines";
-        EXPECT_EQ(view.exitStatus, 1);
+        EXPECT_EQ(host.exitStatus, 1);
         EXPECT_EQ(view.messages, 1);
         EXPECT_EQ(view.lastMessage, c.message) << c.lines.size() << " lines";
     }

@@ -57,10 +57,11 @@ void WithinDeadline(const std::function<void()>& work, const std::function<void(
 
 // The start-up box for what the program directory holds as words.dat, or "" for none.
 std::u32string StartUpMessage(const fs::path& dir) {
-    quiet::QuietView view(dir);
+    quiet::QuietView view;
+    quiet::QuietHost host(dir);
     quiet::SilentCues cues;
     quiet::SeededRandom random;
-    Game game(view, cues, random);
+    Game game(view, host, cues, random);
     WithinDeadline([&] { game.Load(); }, [&] { ReleaseReader(dir / "words.dat"); });
     return view.messages > 0 ? view.lastMessage : U"";
 }

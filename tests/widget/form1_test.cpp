@@ -178,7 +178,7 @@ void Form1Test::missingWordFileEndsBeforeTheWindowShows() {
     std::vector<SeenBox> seen;
     AnswerNextBox(seen);
     QVERIFY(!fixture.Window().Load());
-    QCOMPARE(fixture.Window().ExitStatus(), 1);
+    QCOMPARE(fixture.ExitStatus(), 1);
     QVERIFY(!fixture.Window().isVisible());
     QCOMPARE(seen.size(), 1u);
     QCOMPARE(seen[0].title, Q(U"Игра"));
@@ -256,7 +256,7 @@ void Form1Test::escEndsTheProgram() {
     DrawWord(window);
     QTest::keyClick(window.Command1(), Qt::Key_Escape);
     QVERIFY(window.Ended());
-    QCOMPARE(window.ExitStatus(), 0);
+    QCOMPARE(fixture.ExitStatus(), 0);
     QVERIFY(!window.isVisible());
     // Nothing of the game runs any more.
     window.Command1()->click();
@@ -339,7 +339,7 @@ void Form1Test::closingTheWindowEndsTheProgram() {
     DrawWord(window);
     QVERIFY(window.close()); // in the middle of a word, with no question
     QVERIFY(window.Ended());
-    QCOMPARE(window.ExitStatus(), 0);
+    QCOMPARE(fixture.ExitStatus(), 0);
 }
 
 void Form1Test::keysDuringACue_data() {
@@ -381,7 +381,7 @@ void Form1Test::keysDuringACue() {
     QTest::qWait(100);          // time for anything a key left behind to show
     QCOMPARE(fixture.cues.played.back().file, std::string("slwhist.wav"));
     QCOMPARE(window.Ended(), ends);
-    QCOMPARE(window.ExitStatus(), 0);
+    QCOMPARE(fixture.ExitStatus(), 0);
     std::vector<QString> texts;
     for (const SeenBox& box : answerer.seen) {
         texts.push_back(box.text);

@@ -17,8 +17,8 @@ WindowFixture::WindowFixture(const std::vector<std::u32string>& words) {
     if (!words.empty()) {
         quiet::WriteWordFile(programDir / "words.dat", words);
     }
-    window_ =
-        std::make_unique<Form1>(Form1Services{cues, random, programDir, [] { return false; }});
+    host_ = std::make_unique<ProgramHost>(programDir, CopyCheck::None);
+    window_ = std::make_unique<Form1>(*host_, cues, random);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/program_host.h"
 #include "rules/cue_player.h"
 #include "rules/random_source.h"
 #include "ui/qt/form1.h"
@@ -48,16 +49,18 @@ struct SeenBox {
 };
 
 // A game window over a program directory of its own, holding words.dat made from `words`
-// (or none at all when `words` is empty).
+// (or none at all when `words` is empty). Its host lets it run beside the player's game.
 class WindowFixture {
 public:
     explicit WindowFixture(const std::vector<std::u32string>& words);
     Form1& Window() { return *window_; }
+    int ExitStatus() const { return host_->ExitStatus(); }
     RecordingCues cues;
     CyclingRandom random;
     QTemporaryDir dir;
 
 private:
+    std::unique_ptr<ProgramHost> host_;
     std::unique_ptr<Form1> window_;
 };
 

@@ -30,8 +30,8 @@ QRect Twips(int left, int top, int width, int height) {
 
 } // namespace
 
-Form1::Form1(Form1Services services)
-    : services_(std::move(services)), game_(*this, *this, services_.random) {
+Form1::Form1(Host& host, CuePlayer& cues, RandomSource& random)
+    : cues_(cues), game_(*this, host, *this, random) {
     setWindowTitle(QStringLiteral("\"") + QString::fromStdU32String(kAppTitle) +
                    QStringLiteral("\""));
     // A fixed single border: minimise and close, no maximise, no resizing.
@@ -118,32 +118,39 @@ bool Form1::Load() {
     Handle([this] { game_.Load(); });
     // The focus goes to the first control in tab order that can take it.
     command1_->setFocus();
-    return !ended_;
+    return !Ended();
 }
 
 void Form1::Handle(const std::function<void()>& handler) {
-    if (ended_ || busy_) {
+    if (Ended() || busy_) {
         return;
     }
     busy_ = true;
     handler();
     busy_ = false;
+    HideIfEnded();
     // The clicks that came during its cues go to their widgets now, in their order, each
     // in its turn after this handler.
     for (auto& [widget, event] : heldClicks_) {
-        if (!ended_ && widget != nullptr) {
+        if (!Ended() && widget != nullptr) {
             QCoreApplication::postEvent(widget, event.release());
         }
     }
     heldClicks_.clear();
 }
 
+void Form1::HideIfEnded() {
+    if (Ended()) {
+        hide();
+    }
+}
+
 void Form1::PlayCue(std::string_view fileName, CueMode mode) {
-    if (ended_) {
+    if (Ended()) {
         return; // an Esc or a close during an earlier cue of this handler
     }
     cuePlaying_ = mode == CueMode::Synchronous;
-    services_.cues.PlayCue(fileName, mode);
+    cues_.PlayCue(fileName, mode);
     cuePlaying_ = false;
 }
 
@@ -153,7 +160,8 @@ bool Form1::HoldDuringCue(QWidget* widget, QEvent* event) {
         // Esc ends the program at once, as it always does; every other key is dropped, so
         // that no key meant for the window answers the box that follows the cue.
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            EndProgram(0);
+            game_.Quit();
+            HideIfEnded();
         }
         return true;
     case QEvent::KeyRelease:
@@ -171,7 +179,7 @@ bool Form1::HoldDuringCue(QWidget* widget, QEvent* event) {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (ended_ || widget == nullptr || widget->window() != this) {
+    if (Ended() || widget == nullptr || widget->window() != this) {
         return false; // keys in a box go to the box
     }
     if (cuePlaying_ && event->spontaneous()) {
@@ -192,17 +200,17 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     lastKeyTarget_ = widget;
     const std::uint16_t key = VirtualKeyOf(keyEvent->key());
     Handle([this, widget, key] {
-        WindowKeyDown(game_.State(), *this, key);
-        if (!ended_ && widget == text1_) {
+        WindowKeyDown(game_, *this, key);
+        if (!Ended() && widget == text1_) {
             FieldKeyDown(game_.State(), *this, key);
         }
     });
     // Neither handler consumes the key; only an ended program takes it.
-    return ended_;
+    return Ended();
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (ended_) {
+    if (Ended()) {
         event->accept();
         return;
     }
@@ -210,6 +218,7 @@ void Form1::closeEvent(QCloseEvent* event) {
         // A close can come only while a cue holds a handler: a box refuses it. The program
         // ends now; the handler then runs on to its end without a box or a cue.
         game_.Unload();
+        HideIfEnded();
         event->accept();
         return;
     }

@@ -8,7 +8,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -21,28 +20,20 @@ namespace kvarlin {
 
 class WordField;
 
-// What the window needs from outside: the cue player, the random source, the directory
-// that holds words.dat, and the one-copy test.
-struct Form1Services {
-    CuePlayer& cues;
-    RandomSource& random;
-    std::filesystem::path programDir;
-    std::function<bool()> anotherCopyRunning;
-};
-
 // The game's only window. It owns the game, turns clicks, keys and the menu into the
 // game's handlers, and carries out the view operations on its widgets. The game plays its
-// cues through the window, which holds the player's input while a cue plays.
+// cues through the window, which holds the player's input while a cue plays. The host, the
+// cue player and the random source go to the game as they are.
 class Form1 final : public QMainWindow, private View, private CuePlayer {
 public:
-    explicit Form1(Form1Services services);
+    Form1(Host& host, CuePlayer& cues, RandomSource& random);
     ~Form1() override;
 
-    // The window's Load: false when start-up ended the program (a second copy, or a word
+    // Runs the game's start-up: false when it ended the program (a second copy, or a word
     // list that cannot serve); the window must then never be shown.
     bool Load();
-    bool Ended() const { return ended_; }
-    int ExitStatus() const { return exitStatus_; }
+    // The game's own: once it has ended, the window is hidden and runs no handler.
+    bool Ended() const { return game_.Ended(); }
     const GameState& State() const { return game_.State(); }
 
     // The controls, under the names the game gives them.
@@ -66,6 +57,8 @@ private:
     void BuildMenu();
     // Runs one handler of the game to its end; none starts while another runs.
     void Handle(const std::function<void()>& handler);
+    // The game has ended, now or earlier: the window goes from the screen.
+    void HideIfEnded();
     // During a synchronous cue: true when the window holds `event`, the player's input.
     bool HoldDuringCue(QWidget* widget, QEvent* event);
     BoxOwner BoxOwnerOfWindow();
@@ -90,13 +83,10 @@ private:
     Answer Ask(std::u32string_view text) override;
     std::u32string Input(std::u32string_view prompt, InputTitle title) override;
     void Beep() override;
-    void EndProgram(int exitStatus) override;
-    std::filesystem::path ProgramDirectory() override;
-    bool AnotherCopyRunning() override;
     void SetColour(Element element, ColourPart part, int red, int green, int blue) override;
     void SetFieldFont(double points, bool bold) override;
 
-    Form1Services services_;
+    CuePlayer& cues_;
     Game game_;
     QWidget* client_ = nullptr;
     QLabel* label1_ = nullptr;
@@ -115,8 +105,6 @@ private:
     bool cuePlaying_ = false;
     // Clicks that came during a cue, for their widgets once the handler has ended.
     std::vector<std::pair<QPointer<QWidget>, std::unique_ptr<QEvent>>> heldClicks_;
-    bool ended_ = false;
-    int exitStatus_ = 0;
 };
 
 } // namespace kvarlin

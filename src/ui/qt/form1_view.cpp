@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 
 namespace kvarlin {
 namespace {
@@ -71,15 +70,15 @@ void Form1::EnableMoveButton(bool enabled) {
 // A program that has ended (a close or an Esc during a cue) shows no further box: the
 // handler that is still running takes each as declined and returns.
 void Form1::Message(std::u32string_view text) {
-    if (!ended_) {
+    if (!Ended()) {
         ShowMessageBox(BoxOwnerOfWindow(), Q(text));
     }
 }
 Answer Form1::Ask(std::u32string_view text) {
-    return !ended_ && AskYesNo(BoxOwnerOfWindow(), Q(text)) ? Answer::Yes : Answer::No;
+    return !Ended() && AskYesNo(BoxOwnerOfWindow(), Q(text)) ? Answer::Yes : Answer::No;
 }
 std::u32string Form1::Input(std::u32string_view prompt, InputTitle title) {
-    if (ended_) {
+    if (Ended()) {
         return {};
     }
     const QString caption = Q(title == InputTitle::Game ? kBoxTitle : kAppTitle);
@@ -97,27 +96,6 @@ BoxOwner Form1::BoxOwnerOfWindow() {
 
 void Form1::Beep() {
     QApplication::beep();
-}
-
-void Form1::EndProgram(int exitStatus) {
-    if (ended_) {
-        return; // the first end's status stands
-    }
-    ended_ = true;
-    exitStatus_ = exitStatus;
-    hide();
-    // Before the event loop runs (start-up) there is nothing to leave, and an exit asked
-    // then would end the first box's loop instead.
-    if (QThread::currentThread()->loopLevel() > 0) {
-        QCoreApplication::exit(exitStatus);
-    }
-}
-
-std::filesystem::path Form1::ProgramDirectory() {
-    return services_.programDir;
-}
-bool Form1::AnotherCopyRunning() {
-    return services_.anotherCopyRunning();
 }
 
 void Form1::SetColour(Element element, ColourPart part, int red, int green, int blue) {

@@ -23,9 +23,10 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when a copy of this user already holds the name; otherwise this copy now holds
-    // it, if no one else does.
-    bool AnotherCopyRunning();
+    // Binds and listens on the user's name, so that this copy holds it: true when this copy
+    // may run (it now holds the name, or another user's socket has it, or there are no
+    // sockets to tell), false when another copy of this user holds it.
+    bool Claim();
 
 private:
     // Binds and listens on the name; false with errno set when it cannot.

@@ -1,4 +1,4 @@
-#include "ui/qt/single_instance.h"
+#include "app/single_instance.h"
 
 #include <QSocketNotifier>
 
@@ -181,38 +181,38 @@ void SingleInstance::TakeCallers() {
     }
 }
 
-bool SingleInstance::AnotherCopyRunning() {
+bool SingleInstance::Claim() {
     if (socket_ >= 0) {
-        return false;
+        return true;
     }
     for (int ask = 0; ask < kAsks; ++ask) {
         if (Listen()) {
-            return false;
+            return true;
         }
         if (errno != EADDRINUSE) {
-            return false; // without sockets there is no way to tell: let this copy run
+            return true; // without sockets there is no way to tell: let this copy run
         }
         switch (AskHolder(name_)) {
         case Holder::Us:
-            return true;
-        case Holder::SomeoneElse:
             return false;
+        case Holder::SomeoneElse:
+            return true;
         case Holder::NoAnswer:
             // A copy between bind and listen, one that has just ended, or a squatter that
             // does not listen: the kernel tells whose socket it is.
             if (const auto binders = BindersOf(name_)) {
                 if (std::find(binders->begin(), binders->end(), getuid()) != binders->end()) {
-                    return true;
+                    return false;
                 }
                 if (!binders->empty()) {
-                    return false;
+                    return true;
                 }
             }
             break;
         }
         std::this_thread::sleep_for(kAskAgainAfter);
     }
-    return false;
+    return true;
 }
 
 } // namespace kvarlin

@@ -1,0 +1,85 @@
+// The game alone knows whether the program has ended, whichever way it ends, and asks the
+// program around it for the end once, with the status of the first end.
+#include "rules/game.h"
+#include "support/game_seam.h"
+#include "support/program_dir.h"
+#include "support/quiet_world.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace kvarlin {
+namespace {
+
+struct World {
+    explicit World(const std::filesystem::path& programDir) : host(programDir) {}
+    quiet::QuietView view;
+    quiet::QuietHost host;
+    quiet::SilentCues cues;
+    quiet::SeededRandom random{3};
+    Game game{view, host, cues, random};
+};
+
+struct Case {
+    std::string name;
+    bool wordsDat;    // words.dat lies in the program directory
+    bool anotherCopy; // a copy of the same user already runs
+    // What happens once start-up has gone through (it is not run when start-up refuses).
+    std::function<void(World&)> play;
+    int exitStatus;
+};
+
+TEST(EndOfProgram, EveryWayOfEndingEndsTheGameOnce) {
+    const Case cases[] = {
+        {"Esc in the middle of a word", true, false,
+         [](World& w) {
+             w.game.NewWord();
+             WindowKeyDown(w.game, w.view, kKeyEsc);
+         },
+         0},
+        {"No to «Новая игра?»", true, false,
+         [](World& w) {
+             w.game.NewWord();
+             // One word before the top step, and this word solved.
+             GameSeam::StateOf(w.game).rankCounter = 19;
+             w.view.field = w.game.State().word;
+             w.view.answer = Answer::No;
+             w.game.CheckProgress();
+         },
+         0},
+        {"the window closed", true, false, [](World& w) { w.game.Unload(); }, 0},
+        {"start-up without words.dat", false, false, nullptr, 1},
+        {"start-up beside another copy", true, true, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const quiet::ProgramDir programDir("end-of-program");
+        if (c.wordsDat) {
+            programDir.WriteWords(
+                {U"кот", U"картошка", U"велосипедист", U"дом", U"сад", U"лес", U"мир", U"сон"});
+        }
+        World w(programDir.Path());
+        w.host.anotherCopy = c.anotherCopy;
+        w.game.Load();
+        if (c.play) {
+            ASSERT_FALSE(w.game.Ended());
+            EXPECT_EQ(w.host.ends, 0);
+            c.play(w);
+        }
+        EXPECT_TRUE(w.game.Ended());
+        EXPECT_EQ(w.host.ends, 1);
+        EXPECT_EQ(w.host.exitStatus, c.exitStatus);
+        // A later end (a close after Esc) leaves the first one as it was.
+        w.game.Unload();
+        EXPECT_EQ(w.host.ends, 1);
+        EXPECT_EQ(w.host.exitStatus, c.exitStatus);
+    }
+}
+
+} // namespace
+} // namespace kvarlin
