@@ -10,7 +10,8 @@ namespace kvarlin::replay {
 
 namespace {
 
-std::string Q(std::u32string_view text) {
+// The text in UTF-8 between double quotes, as the transcript shows texts.
+std::string QuotedUtf8(std::u32string_view text) {
     return Quote(ToUtf8(text));
 }
 std::string Bool(bool value) {
@@ -48,19 +49,19 @@ void Transcript::Field(std::u32string_view text) {
 
 void Transcript::Flush() {
     if (pendingField_) {
-        out_ << "field " << Q(*pendingField_) << '\n';
+        out_ << "field " << QuotedUtf8(*pendingField_) << '\n';
         pendingField_.reset();
     }
 }
 
 void ScriptedView::WriteBucksLine(std::int32_t bucks) {
-    out_.Line("bucks-line " + Q(BucksLineText(bucks)));
+    out_.Line("bucks-line " + QuotedUtf8(BucksLineText(bucks)));
 }
 void ScriptedView::WriteMovesLine(std::int16_t movesLeft) {
-    out_.Line("moves-line " + Q(MovesLineText(movesLeft)));
+    out_.Line("moves-line " + QuotedUtf8(MovesLineText(movesLeft)));
 }
 void ScriptedView::WriteRankLine(std::u32string_view rank) {
-    out_.Line("rank-line " + Q(RankLineText(rank)));
+    out_.Line("rank-line " + QuotedUtf8(RankLineText(rank)));
 }
 void ScriptedView::WriteField(std::u32string_view text) {
     field_ = text;
@@ -86,26 +87,27 @@ void ScriptedView::EnableMoveButton(bool enabled) {
     out_.Line("move-enabled " + Bool(enabled));
 }
 void ScriptedView::Message(std::u32string_view text) {
-    out_.Line("message " + Q(text) + " title " + Quote(kTitle));
+    out_.Line("message " + QuotedUtf8(text) + " title " + Quote(kTitle));
 }
 Answer ScriptedView::Ask(std::u32string_view text) {
     if (answers_.yesNo.empty()) {
-        throw ScenarioError("a Yes/No box asks " + Q(text) + " and no yes or no is queued");
+        throw ScenarioError("a Yes/No box asks " + QuotedUtf8(text) +
+                            " and no yes or no is queued");
     }
     const Answer answer = answers_.yesNo.front();
     answers_.yesNo.pop_front();
-    out_.Line("ask " + Q(text) + " title " + Quote(kTitle) + " -> " +
+    out_.Line("ask " + QuotedUtf8(text) + " title " + Quote(kTitle) + " -> " +
               (answer == Answer::Yes ? "yes" : "no"));
     return answer;
 }
 std::u32string ScriptedView::Input(std::u32string_view prompt, InputTitle title) {
     if (answers_.replies.empty()) {
-        throw ScenarioError("an input box asks " + Q(prompt) + " and no reply is queued");
+        throw ScenarioError("an input box asks " + QuotedUtf8(prompt) + " and no reply is queued");
     }
     std::u32string reply = answers_.replies.front();
     answers_.replies.pop_front();
     const std::string titled = title == InputTitle::Game ? " title " + Quote(kTitle) : "";
-    out_.Line("input " + Q(prompt) + titled + " -> " + Q(reply));
+    out_.Line("input " + QuotedUtf8(prompt) + titled + " -> " + QuotedUtf8(reply));
     return reply;
 }
 void ScriptedView::Beep() {
@@ -150,17 +152,18 @@ std::string StateLine(const GameState& s, ScriptedView& view) {
     bool first = true;
     for (std::size_t i = 0; i < s.usedLetters.size(); ++i) {
         if (!s.usedLetters[i].empty()) {
-            line << (first ? "" : ",") << i << ':' << Q(s.usedLetters[i]);
+            line << (first ? "" : ",") << i << ':' << QuotedUtf8(s.usedLetters[i]);
             first = false;
         }
     }
-    line << " letters=" << s.letters.size() << " word=" << Q(s.word) << " mask=" << Q(s.mask)
-         << " movesLeft=" << s.movesLeft << " sayAttempts=" << s.sayAttempts << " bucks=" << s.bucks
-         << " bandShort=" << s.bandShort << " bandMedium=" << s.bandMedium
-         << " bandLong=" << s.bandLong << " pinLetter1=" << Q(s.pinLetter1)
-         << " pinLetter2=" << Q(s.pinLetter2) << " solvedCount=" << s.solvedCount
-         << " rankCounter=" << s.rankCounter << " rank=" << Q(s.rank) << " pinPos1=" << s.pinPos1
-         << " pinPos2=" << s.pinPos2 << " field=" << Q(view.ReadField())
+    line << " letters=" << s.letters.size() << " word=" << QuotedUtf8(s.word)
+         << " mask=" << QuotedUtf8(s.mask) << " movesLeft=" << s.movesLeft
+         << " sayAttempts=" << s.sayAttempts << " bucks=" << s.bucks << " bandShort=" << s.bandShort
+         << " bandMedium=" << s.bandMedium << " bandLong=" << s.bandLong
+         << " pinLetter1=" << QuotedUtf8(s.pinLetter1) << " pinLetter2=" << QuotedUtf8(s.pinLetter2)
+         << " solvedCount=" << s.solvedCount << " rankCounter=" << s.rankCounter
+         << " rank=" << QuotedUtf8(s.rank) << " pinPos1=" << s.pinPos1 << " pinPos2=" << s.pinPos2
+         << " field=" << QuotedUtf8(view.ReadField())
          << " fieldVisible=" << Bool(view.IsFieldVisible());
     return line.str();
 }

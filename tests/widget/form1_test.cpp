@@ -24,7 +24,8 @@ const std::vector<std::u32string> kWords = {U"кот",  U"дом",          U"с
                                             U"лес",  U"велосипедист", U"сад",    U"мир",
                                             U"луна", U"река",         U"гора"};
 
-QString Q(const char32_t* text) {
+// A text of the game's, as the widgets hold it.
+QString ToQString(const char32_t* text) {
     return QString::fromStdU32String(text);
 }
 
@@ -68,9 +69,9 @@ void Form1Test::windowLooksAsDesigned() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QCOMPARE(window.windowTitle(), Q(U"\"Кварлин слов\""));
+    QCOMPARE(window.windowTitle(), ToQString(U"\"Кварлин слов\""));
     // What the window system is given, and the smoke test reads back from it.
-    QCOMPARE(window.windowHandle()->title(), Q(U"\"Кварлин слов\""));
+    QCOMPARE(window.windowHandle()->title(), ToQString(U"\"Кварлин слов\""));
     QCOMPARE(window.centralWidget()->size(), QSize(312, 210));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -97,7 +98,7 @@ void Form1Test::windowLooksAsDesigned() {
     for (const Place& place : places) {
         QCOMPARE(place.control->geometry(), place.pixels);
         if (auto* button = qobject_cast<QPushButton*>(place.control)) {
-            QCOMPARE(button->text(), Q(place.caption));
+            QCOMPARE(button->text(), ToQString(place.caption));
         }
     }
     // Labels keep their top-left corner and take the size of their text.
@@ -119,9 +120,9 @@ void Form1Test::startUpShowsTheStatusLinesAndThreeButtons() {
     QVERIFY(window.Load());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.Label1()->text(), Q(U"у вас 10 буксов"));
-    QCOMPARE(window.Label2()->text(), Q(U"ход: 10"));
-    QCOMPARE(window.Label3()->text(), Q(U"играет: новичок"));
+    QCOMPARE(window.Label1()->text(), ToQString(U"у вас 10 буксов"));
+    QCOMPARE(window.Label2()->text(), ToQString(U"ход: 10"));
+    QCOMPARE(window.Label3()->text(), ToQString(U"играет: новичок"));
     QVERIFY(!window.Text1()->isVisible());
     QVERIFY(!window.Command2()->isVisible());
     QVERIFY(window.Command1()->isVisible());
@@ -142,9 +143,9 @@ void Form1Test::menuBoxesShowTheirTexts() {
     QCOMPARE(menus[0]->text(), QStringLiteral("?"));
     const QList<QAction*> items = menus[0]->menu()->actions();
     QCOMPARE(items.size(), 2);
-    QCOMPARE(items[0]->text(), Q(U"о игре"));
+    QCOMPARE(items[0]->text(), ToQString(U"о игре"));
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(items[1]->text(), Q(U"горячие клавиши"));
+    QCOMPARE(items[1]->text(), ToQString(U"горячие клавиши"));
     QVERIFY(items[1]->shortcut().isEmpty());
 
     std::vector<SeenBox> seen;
@@ -153,10 +154,11 @@ void Form1Test::menuBoxesShowTheirTexts() {
     AnswerNextBox(seen);
     items[1]->trigger();
     QCOMPARE(seen.size(), 2u);
-    QCOMPARE(seen[0].title, Q(U"Игра"));
-    QCOMPARE(seen[0].text, Q(U"Угадывайте слова, копите буксы и становитесь кварлином!"));
-    QCOMPARE(seen[1].text, Q(U"f2- ход\nf3- буксы\nf5- уровень\nctrl- переход к текстовому окну"));
-    QCOMPARE(window.Label1()->text(), Q(U"у вас 10 буксов"));
+    QCOMPARE(seen[0].title, ToQString(U"Игра"));
+    QCOMPARE(seen[0].text, ToQString(U"Угадывайте слова, копите буксы и становитесь кварлином!"));
+    QCOMPARE(seen[1].text,
+             ToQString(U"f2- ход\nf3- буксы\nf5- уровень\nctrl- переход к текстовому окну"));
+    QCOMPARE(window.Label1()->text(), ToQString(U"у вас 10 буксов"));
 
     // F1 is the menu item's own shortcut, before any word.
     window.activateWindow();
@@ -181,7 +183,7 @@ void Form1Test::missingWordFileEndsBeforeTheWindowShows() {
     QCOMPARE(fixture.ExitStatus(), 1);
     QVERIFY(!fixture.Window().isVisible());
     QCOMPARE(seen.size(), 1u);
-    QCOMPARE(seen[0].title, Q(U"Игра"));
+    QCOMPARE(seen[0].title, ToQString(U"Игра"));
     QVERIFY(seen[0].text.contains(QStringLiteral("words.dat")));
     QVERIFY(QDir(fixture.dir.path()).isEmpty()); // nothing was created
 }
@@ -197,8 +199,8 @@ void DrawWord(Form1& window) {
     AnswerNextBox(seen);
     window.Command1()->click();
     QCOMPARE(seen.size(), 1u);
-    QCOMPARE(seen[0].text, Q(U"В слове 6 букв"));
-    QCOMPARE(window.Text1()->text(), Q(U"*о***а"));
+    QCOMPARE(seen[0].text, ToQString(U"В слове 6 букв"));
+    QCOMPARE(window.Text1()->text(), ToQString(U"*о***а"));
     Reactivate(window);
 }
 
@@ -225,8 +227,8 @@ void Form1Test::reportKeysWorkFromTheFieldAndTheCaretStillMoves() {
     AnswerNextBox(seen);
     QTest::keyClick(window.Text1(), Qt::Key_F3, Qt::ShiftModifier); // modifiers are not read
     QCOMPARE(seen.size(), 2u);
-    QCOMPARE(seen[0].text, Q(U"Ход: 10"));
-    QCOMPARE(seen[1].text, Q(U"У вас 10 буксов"));
+    QCOMPARE(seen[0].text, ToQString(U"Ход: 10"));
+    QCOMPARE(seen[1].text, ToQString(U"У вас 10 буксов"));
     Reactivate(window);
     QCOMPARE(QApplication::focusWidget(), window.Text1());
     // The key preview consumes nothing: the field still moves its caret.
@@ -260,7 +262,7 @@ void Form1Test::escEndsTheProgram() {
     QVERIFY(!window.isVisible());
     // Nothing of the game runs any more.
     window.Command1()->click();
-    QCOMPARE(window.Label1()->text(), Q(U"у вас 10 буксов"));
+    QCOMPARE(window.Label1()->text(), ToQString(U"у вас 10 буксов"));
 }
 
 // A click that comes while a cue holds a handler is queued by the window system; the
@@ -295,16 +297,16 @@ void Form1Test::inputDuringASynchronousCueWaitsForItsEnd() {
     };
     // «с» opens position 1 of «собака»: "op.wav" plays to its end before the letter shows.
     window.Command2()->click();
-    QCOMPARE(window.Text1()->text(), Q(U"со***а"));
+    QCOMPARE(window.Text1()->text(), ToQString(U"со***а"));
     QTRY_COMPARE(answerer.seen.size(), 2u);
     // Nothing of the click ran during the cue: new.wav, sound.wav and op.wav had played.
     QCOMPARE(cuesWhenTheCueEnded, 3u);
-    QCOMPARE(answerer.seen[0].text, Q(U"введите букву"));
-    QCOMPARE(answerer.seen[1].text, Q(U"В слове 6 букв"));
+    QCOMPARE(answerer.seen[0].text, ToQString(U"введите букву"));
+    QCOMPARE(answerer.seen[1].text, ToQString(U"В слове 6 букв"));
     QCOMPARE(fixture.cues.played.size(), 4u);
     QCOMPARE(fixture.cues.played[3].file, std::string("new.wav"));
     // +10 for the letter, then -50 for giving the word up.
-    QCOMPARE(window.Label1()->text(), Q(U"у вас -30 буксов"));
+    QCOMPARE(window.Label1()->text(), ToQString(U"у вас -30 буксов"));
 }
 
 // Only the game writes the field; the player moves the caret and selects, nothing more.
@@ -323,13 +325,13 @@ void Form1Test::thePlayerCannotChangeTheWordField() {
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(field->text(), Q(U"*о***а"));
+    QCOMPARE(field->text(), ToQString(U"*о***а"));
     QCOMPARE(window.State().mask, U"*о***а");
     // The caret and the selection still move.
     QTest::keyClick(field, Qt::Key_Left);
     QCOMPARE(field->cursorPosition(), 2);
     QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
-    QCOMPARE(field->selectedText(), Q(U"*"));
+    QCOMPARE(field->selectedText(), ToQString(U"*"));
 }
 
 void Form1Test::closingTheWindowEndsTheProgram() {
@@ -386,9 +388,9 @@ void Form1Test::keysDuringACue() {
     for (const SeenBox& box : answerer.seen) {
         texts.push_back(box.text);
     }
-    std::vector<QString> expected = {Q(U"Слово")};
+    std::vector<QString> expected = {ToQString(U"Слово")};
     if (!ends) {
-        expected.push_back(Q(U"Вы ошиблись."));
+        expected.push_back(ToQString(U"Вы ошиблись."));
     }
     QCOMPARE(texts, expected);
 }
@@ -444,18 +446,18 @@ void Form1Test::controlsHaveRussianAccessibleNames() {
     const auto name = [](QWidget* control) {
         return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
     };
-    QCOMPARE(name(window.Label1()), Q(U"у вас 10 буксов"));
-    QCOMPARE(name(window.Label2()), Q(U"ход: 10"));
-    QCOMPARE(name(window.Label3()), Q(U"играет: новичок"));
-    QCOMPARE(name(window.Text1()), Q(U"слово"));
+    QCOMPARE(name(window.Label1()), ToQString(U"у вас 10 буксов"));
+    QCOMPARE(name(window.Label2()), ToQString(U"ход: 10"));
+    QCOMPARE(name(window.Label3()), ToQString(U"играет: новичок"));
+    QCOMPARE(name(window.Text1()), ToQString(U"слово"));
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window.Text1());
-    QVERIFY(field->text(QAccessible::Description).contains(Q(U"звёздочки")));
-    QCOMPARE(field->text(QAccessible::Value), Q(U"*о***а"));
+    QVERIFY(field->text(QAccessible::Description).contains(ToQString(U"звёздочки")));
+    QCOMPARE(field->text(QAccessible::Value), ToQString(U"*о***а"));
     QVERIFY(field->state().readOnly);
-    QCOMPARE(name(window.Command1()), Q(U"новое слово"));
-    QCOMPARE(name(window.Command2()), Q(U"ход"));
-    QCOMPARE(name(window.Command3()), Q(U"скажу слово"));
-    QCOMPARE(name(window.Command4()), Q(U"куплю букву"));
+    QCOMPARE(name(window.Command1()), ToQString(U"новое слово"));
+    QCOMPARE(name(window.Command2()), ToQString(U"ход"));
+    QCOMPARE(name(window.Command3()), ToQString(U"скажу слово"));
+    QCOMPARE(name(window.Command4()), ToQString(U"куплю букву"));
     for (QLabel* line : {window.Label1(), window.Label2(), window.Label3()}) {
         QVERIFY(
             !QAccessible::queryAccessibleInterface(line)->text(QAccessible::Description).isEmpty());

@@ -13,12 +13,13 @@
 namespace kvarlin {
 namespace {
 
-QString Q(std::u32string_view text) {
+// The game's text as Qt shows it.
+QString ToQString(std::u32string_view text) {
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void SetLine(QLabel* label, const std::u32string& text) {
-    label->setText(Q(text));
+    label->setText(ToQString(text));
     label->adjustSize(); // auto-size: the top-left corner stays where it is
 }
 
@@ -38,7 +39,7 @@ std::u32string Form1::ReadField() {
     return text1_->text().toStdU32String();
 }
 void Form1::WriteField(std::u32string_view text) {
-    text1_->SetGameText(Q(text));
+    text1_->SetGameText(ToQString(text));
 }
 bool Form1::IsFieldVisible() {
     // The flag last set by show or hide, also while the window itself is not shown yet.
@@ -71,18 +72,18 @@ void Form1::EnableMoveButton(bool enabled) {
 // handler that is still running takes each as declined and returns.
 void Form1::Message(std::u32string_view text) {
     if (!Ended()) {
-        ShowMessageBox(BoxOwnerOfWindow(), Q(text));
+        ShowMessageBox(BoxOwnerOfWindow(), ToQString(text));
     }
 }
 Answer Form1::Ask(std::u32string_view text) {
-    return !Ended() && AskYesNo(BoxOwnerOfWindow(), Q(text)) ? Answer::Yes : Answer::No;
+    return !Ended() && AskYesNo(BoxOwnerOfWindow(), ToQString(text)) ? Answer::Yes : Answer::No;
 }
 std::u32string Form1::Input(std::u32string_view prompt, InputTitle title) {
     if (Ended()) {
         return {};
     }
-    const QString caption = Q(title == InputTitle::Game ? kBoxTitle : kAppTitle);
-    return AskText(BoxOwnerOfWindow(), Q(prompt), caption).toStdU32String();
+    const QString caption = ToQString(title == InputTitle::Game ? kBoxTitle : kAppTitle);
+    return AskText(BoxOwnerOfWindow(), ToQString(prompt), caption).toStdU32String();
 }
 
 BoxOwner Form1::BoxOwnerOfWindow() {
