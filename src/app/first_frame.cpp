@@ -1,4 +1,4 @@
-#include "first_frame.h"
+#include "app/first_frame.h"
 
 #include <QEvent>
 #include <QGuiApplication>

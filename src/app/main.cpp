@@ -1,8 +1,8 @@
 // «Кварлин слов»: the program. Everything it needs lies beside it: words.dat, sound/ and
 // the sound module.
+#include "app/first_frame.h"
 #include "app/program_host.h"
-#include "first_frame.h"
-#include "late_cue_player.h"
+#include "app/sound_module_cue_player.h"
 #include "rules/random_source.h"
 #include "ui/qt/form1.h"
 
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     kvarlin::ProgramHost host(programDir, kvarlin::CopyCheck::OnePerUser);
     kvarlin::ClockRandom random;
-    kvarlin::LateCuePlayer cues(programDir);
+    kvarlin::SoundModuleCuePlayer cues(programDir);
     kvarlin::Form1 form(host, cues, random);
     if (!form.Load()) {
         return host.ExitStatus();

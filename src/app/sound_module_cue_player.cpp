@@ -1,4 +1,4 @@
-#include "late_cue_player.h"
+#include "app/sound_module_cue_player.h"
 
 #include "audio/sound_module.h"
 #include "ui/qt/cue_wait.h"
@@ -8,7 +8,7 @@
 
 namespace kvarlin {
 
-void LateCuePlayer::Open() {
+void SoundModuleCuePlayer::Open() {
     if (opened_) {
         return;
     }
@@ -21,7 +21,7 @@ void LateCuePlayer::Open() {
     }
 }
 
-void LateCuePlayer::PlayCue(std::string_view fileName, CueMode mode) {
+void SoundModuleCuePlayer::PlayCue(std::string_view fileName, CueMode mode) {
     Open();
     if (player_) {
         player_->PlayCue(fileName, mode);

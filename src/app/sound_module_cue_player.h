@@ -10,9 +10,10 @@ namespace kvarlin {
 // Opens the sound module and its audio device when asked to, once the window is on screen
 // and the program is idle, or else at the first cue. Without the module, or without a
 // device it can open, every cue is silence and the game goes on the same.
-class LateCuePlayer final : public CuePlayer {
+class SoundModuleCuePlayer final : public CuePlayer {
 public:
-    explicit LateCuePlayer(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
+    explicit SoundModuleCuePlayer(std::filesystem::path programDir)
+        : programDir_(std::move(programDir)) {}
     void PlayCue(std::string_view fileName, CueMode mode) override;
     // Loads the module and opens the device, if that has not been done; only once.
     void Open();
