@@ -4,7 +4,8 @@
 
 namespace kvarlin {
 
-// Keys by their Windows virtual-key codes, the game's own names for them.
+// The keys that the handlers act on, by number: the numbers the keys have on Windows, which
+// the scenario files also use for keys without a name.
 enum VirtualKey : std::uint16_t {
     kKeyEsc = 27,
     kKeyEnd = 35,

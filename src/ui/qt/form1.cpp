@@ -34,14 +34,14 @@ Form1::Form1(Host& host, CuePlayer& cues, RandomSource& random)
     : cues_(cues), game_(*this, host, *this, random) {
     setWindowTitle(QStringLiteral("\"") + QString::fromStdU32String(kAppTitle) +
                    QStringLiteral("\""));
-    // A fixed single border: minimise and close, no maximise, no resizing.
+    // A frame of one fixed size: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     BuildControls();
     BuildMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    // Key preview: the window sees every key before the control that has the focus.
+    // The window sees every key before the control that has the focus.
     qApp->installEventFilter(this);
 }
 

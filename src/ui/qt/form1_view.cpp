@@ -20,7 +20,7 @@ QString ToQString(std::u32string_view text) {
 
 void SetLine(QLabel* label, const std::u32string& text) {
     label->setText(ToQString(text));
-    label->adjustSize(); // auto-size: the top-left corner stays where it is
+    label->adjustSize(); // the line takes its text's size; its top-left corner stays
 }
 
 } // namespace
