@@ -42,10 +42,10 @@ std::uint32_t QueuedSizeOf(const std::filesystem::path& file) {
     return size;
 }
 
-// Plays `name` and waits until the device has taken some of it; the time since `start`.
-double MsToFirstSample(kvarlin::SdlCuePlayer& player, const char* name, std::uint32_t full,
+// Plays `cue` and waits until the device has taken some of it; the time since `start`.
+double MsToFirstSample(kvarlin::SdlCuePlayer& player, kvarlin::Cue cue, std::uint32_t full,
                        Clock::time_point start) {
-    player.PlayCue(name, kvarlin::CueMode::Asynchronous);
+    player.PlayCue(cue, kvarlin::CueMode::Asynchronous);
     const auto deadline = Clock::now() + std::chrono::seconds(2);
     while (player.QueuedBytes() >= full && Clock::now() < deadline) {
     }
@@ -54,13 +54,14 @@ double MsToFirstSample(kvarlin::SdlCuePlayer& player, const char* name, std::uin
 
 // One run: the four figures, written to `out`.
 void Run(const std::filesystem::path& soundDir, int out) {
-    const std::uint32_t newSize = QueuedSizeOf(soundDir / "new.wav");
-    const std::uint32_t soundSize = QueuedSizeOf(soundDir / "sound.wav");
+    using kvarlin::Cue;
+    const std::uint32_t newSize = QueuedSizeOf(soundDir / kvarlin::CueFileName(Cue::NewWord));
+    const std::uint32_t soundSize = QueuedSizeOf(soundDir / kvarlin::CueFileName(Cue::MoveBegins));
     double figures[4];
     {
         auto start = Clock::now();
         kvarlin::SdlCuePlayer cold(soundDir, {});
-        figures[3] = MsToFirstSample(cold, "new.wav", newSize, start);
+        figures[3] = MsToFirstSample(cold, Cue::NewWord, newSize, start);
     }
     kvarlin::SdlCuePlayer player(soundDir, {});
     // The game opens the device when idle; the first click comes some time later. The
@@ -69,11 +70,11 @@ void Run(const std::filesystem::path& soundDir, int out) {
     std::srand(static_cast<unsigned>(getpid()));
     const auto pause = [](Uint32 ms) { SDL_Delay(ms + static_cast<Uint32>(std::rand() % 12)); };
     pause(200);
-    figures[0] = MsToFirstSample(player, "new.wav", newSize, Clock::now());
+    figures[0] = MsToFirstSample(player, Cue::NewWord, newSize, Clock::now());
     pause(100);
-    figures[1] = MsToFirstSample(player, "new.wav", newSize, Clock::now());
+    figures[1] = MsToFirstSample(player, Cue::NewWord, newSize, Clock::now());
     pause(100);
-    figures[2] = MsToFirstSample(player, "sound.wav", soundSize, Clock::now());
+    figures[2] = MsToFirstSample(player, Cue::MoveBegins, soundSize, Clock::now());
     if (write(out, figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) {
         std::_Exit(1);
     }

@@ -21,10 +21,10 @@ void SoundModuleCuePlayer::Open() {
     }
 }
 
-void SoundModuleCuePlayer::PlayCue(std::string_view fileName, CueMode mode) {
+void SoundModuleCuePlayer::PlayCue(Cue cue, CueMode mode) {
     Open();
     if (player_) {
-        player_->PlayCue(fileName, mode);
+        player_->PlayCue(cue, mode);
     }
 }
 

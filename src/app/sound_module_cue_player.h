@@ -14,7 +14,7 @@ class SoundModuleCuePlayer final : public CuePlayer {
 public:
     explicit SoundModuleCuePlayer(std::filesystem::path programDir)
         : programDir_(std::move(programDir)) {}
-    void PlayCue(std::string_view fileName, CueMode mode) override;
+    void PlayCue(Cue cue, CueMode mode) override;
     // Loads the module and opens the device, if that has not been done; only once.
     void Open();
 

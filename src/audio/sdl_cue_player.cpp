@@ -154,10 +154,14 @@ std::uint32_t SdlCuePlayer::QueuedBytes() const {
     return device_ != 0 ? SDL_GetQueuedAudioSize(device_) : 0;
 }
 
-void SdlCuePlayer::PlayCue(std::string_view fileName, CueMode mode) {
+void SdlCuePlayer::PlayCue(Cue cue, CueMode mode) {
+    PlayFile(CueFileName(cue), mode);
+}
+
+void SdlCuePlayer::PlayFile(std::string_view fileName, CueMode mode) {
     // A new cue silences the one still sounding, even when the new one cannot be played.
     Stop();
-    const Cue* cue = Load(std::string(fileName));
+    const Sound* cue = Load(std::string(fileName));
     if (cue == nullptr || cue->pcm.empty()) {
         return;
     }
@@ -170,7 +174,7 @@ void SdlCuePlayer::PlayCue(std::string_view fileName, CueMode mode) {
     }
 }
 
-const SdlCuePlayer::Cue* SdlCuePlayer::Load(const std::string& fileName) {
+const SdlCuePlayer::Sound* SdlCuePlayer::Load(const std::string& fileName) {
     // Opened without waiting and checked through the open descriptor: a pipe, a device, a
     // folder or an oversize file is silence, like a missing one. None of them is
     // remembered, so a good file that takes its place later is played.
@@ -209,7 +213,7 @@ const SdlCuePlayer::Cue* SdlCuePlayer::Load(const std::string& fileName) {
         SDL_ClearError();
         return nullptr;
     }
-    Cue cue;
+    Sound cue;
     const auto frames = static_cast<std::int64_t>(pcm->size() / kBytesPerFrame);
     cue.length = std::chrono::microseconds(frames * 1'000'000 / kRate);
     cue.pcm = std::move(*pcm);

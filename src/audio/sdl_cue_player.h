@@ -33,7 +33,9 @@ public:
     SdlCuePlayer(const SdlCuePlayer&) = delete;
     SdlCuePlayer& operator=(const SdlCuePlayer&) = delete;
 
-    void PlayCue(std::string_view fileName, CueMode mode) override;
+    void PlayCue(Cue cue, CueMode mode) override;
+    // Any file of the sound directory, played as a cue is.
+    void PlayFile(std::string_view fileName, CueMode mode);
 
     // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), or "" with no device.
     std::string DriverName() const;
@@ -48,13 +50,13 @@ public:
     static constexpr std::chrono::milliseconds kMaxOverrun{150};
 
 private:
-    struct Cue {
+    struct Sound {
         std::vector<std::uint8_t> pcm; // in the device's format
         std::chrono::microseconds length{};
         CueFileStamp stamp; // of the file it was read from
     };
 
-    const Cue* Load(const std::string& fileName);
+    const Sound* Load(const std::string& fileName);
     void Stop();
     void WaitForEnd(std::chrono::steady_clock::time_point start, std::chrono::microseconds length);
 
@@ -62,7 +64,7 @@ private:
     Pump pump_;
     bool audioInitialised_ = false;
     std::uint32_t device_ = 0;
-    std::unordered_map<std::string, Cue> cache_;
+    std::unordered_map<std::string, Sound> cache_;
 };
 
 } // namespace kvarlin

@@ -16,7 +16,7 @@ void Game::BuyLetter() {
     // halves go to their even neighbours): a risk of 1 in 30 for any purse above 0.
     if (draw == kBankruptcyDraw && state_.bucks > 0) {
         state_.bucks = 0;
-        cues_.PlayCue("cat.wav", CueMode::Synchronous);
+        cues_.PlayCue(Cue::Bankrupt, CueMode::Synchronous);
         view_.Message(U"Вы банкрот!");
         view_.WriteBucksLine(state_.bucks);
         return;
@@ -25,7 +25,7 @@ void Game::BuyLetter() {
         return;
     }
     if (state_.bucks < kLetterPrice) {
-        cues_.PlayCue("loss.wav", CueMode::Synchronous);
+        cues_.PlayCue(Cue::NothingLeft, CueMode::Synchronous);
         view_.Message(U"У вас не хватает буксов.");
         return;
     }
@@ -41,7 +41,7 @@ void Game::BuyLetter() {
     }
     const auto at = static_cast<std::size_t>(position - 1);
     const char32_t letter = state_.word[at];
-    cues_.PlayCue("op.wav", CueMode::Synchronous);
+    cues_.PlayCue(Cue::LetterOpens, CueMode::Synchronous);
     state_.mask[at] = letter;
     AddBucks(-kLetterPrice);
     view_.WriteField(U"");

@@ -9,13 +9,13 @@ void Game::CheckProgress() {
         ++state_.solvedCount;
         // On a step of the ladder the rank message takes the place of the word message.
         if (!RankStepAt(state_.rankCounter)) {
-            cues_.PlayCue("word.wav", CueMode::Synchronous);
+            cues_.PlayCue(Cue::WordSolved, CueMode::Synchronous);
             view_.Message(U"Поздравляю! вы угадали!");
         }
     }
     if (const std::optional<RankStep> step = RankStepAt(state_.rankCounter)) {
         state_.rankCounter = step->movedTo;
-        cues_.PlayCue("fanfar.wav", CueMode::Synchronous);
+        cues_.PlayCue(Cue::NewRank, CueMode::Synchronous);
         view_.Message(step->message);
         if (step->top) {
             if (view_.Ask(U"Новая игра?") == Answer::No) {

@@ -15,11 +15,11 @@ void Game::MakeMove() {
         --state_.movesLeft;
     }
     if (state_.movesLeft < 0) {
-        cues_.PlayCue("loss.wav", CueMode::Synchronous);
+        cues_.PlayCue(Cue::NothingLeft, CueMode::Synchronous);
         view_.Message(U"Вы исчерпали количество ходов.");
         return;
     }
-    cues_.PlayCue("sound.wav", CueMode::Asynchronous);
+    cues_.PlayCue(Cue::MoveBegins, CueMode::Asynchronous);
     view_.WriteMovesLine(state_.movesLeft);
 
     std::u32string reply;
@@ -57,7 +57,7 @@ void Game::MakeMove() {
             j == state_.pinPos2) {
             continue;
         }
-        cues_.PlayCue("op.wav", CueMode::Synchronous);
+        cues_.PlayCue(Cue::LetterOpens, CueMode::Synchronous);
         state_.mask[static_cast<std::size_t>(j - 1)] = reply[0];
         view_.WriteField(U"");
         view_.WriteField(state_.mask);

@@ -13,7 +13,7 @@ void Game::SayWord() {
         ++state_.sayAttempts;
     }
     if (state_.sayAttempts > kSayAttemptsPerWord) {
-        cues_.PlayCue("loss.wav", CueMode::Synchronous);
+        cues_.PlayCue(Cue::NothingLeft, CueMode::Synchronous);
         view_.Message(U"Вы исчерпали количество попыток.");
         return;
     }
@@ -27,7 +27,7 @@ void Game::SayWord() {
         AddBucks(kSaidWordPay);
         view_.WriteField(state_.word);
     } else {
-        cues_.PlayCue("slwhist.wav", CueMode::Synchronous);
+        cues_.PlayCue(Cue::WrongWord, CueMode::Synchronous);
         view_.Message(U"Вы ошиблись.");
         AddBucks(-kWrongWordFine);
     }

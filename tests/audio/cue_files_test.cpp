@@ -1,4 +1,5 @@
 // The eight cues that the build makes with kvarlin-cues and lays in sound/ beside the game.
+#include "rules/cue.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,24 +21,33 @@
 
 namespace {
 
+using kvarlin::Cue;
+using kvarlin::CueFileName;
+
 const std::filesystem::path kSoundDir = KVARLIN_SOUND_DIR;
 
 struct CueLimit {
-    const char* name;
+    Cue cue;
     double maxSeconds;
 };
 
 // Each cue is short, since a synchronous one holds the game while it sounds. The ones heard
-// most often are held shortest: word.wav after every solved word, loss.wav on every click on
-// a spent word, and fanfar.wav three times a game.
+// most often are held shortest: WordSolved after every solved word, NothingLeft on every click
+// on a spent word, and NewRank three times a game.
 constexpr CueLimit kCues[] = {
-    {"new.wav", 1.0},     {"sound.wav", 0.5}, {"op.wav", 0.35},  {"loss.wav", 0.7},
-    {"slwhist.wav", 1.2}, {"cat.wav", 1.2},   {"word.wav", 1.0}, {"fanfar.wav", 1.8},
+    {Cue::NewWord, 1.0},     {Cue::MoveBegins, 0.5}, {Cue::LetterOpens, 0.35},
+    {Cue::NothingLeft, 0.7}, {Cue::WrongWord, 1.2},  {Cue::Bankrupt, 1.2},
+    {Cue::WordSolved, 1.0},  {Cue::NewRank, 1.8},
 };
+static_assert(std::size(kCues) == kvarlin::kCueNames.size(), "a cue without its limit");
 
 // The cues of a failure and of a reward, compared by their loudness below.
-constexpr const char* kFailureCues[] = {"loss.wav", "slwhist.wav", "cat.wav"};
-constexpr const char* kRewardCues[] = {"op.wav", "word.wav", "fanfar.wav"};
+constexpr Cue kFailureCues[] = {Cue::NothingLeft, Cue::WrongWord, Cue::Bankrupt};
+constexpr Cue kRewardCues[] = {Cue::LetterOpens, Cue::WordSolved, Cue::NewRank};
+
+std::string FileOf(Cue cue) {
+    return std::string(CueFileName(cue));
+}
 
 // -1 dBFS of full scale (32768): 32768 * 10^(-1/20) = 29204.6.
 constexpr int kMaxPeak = 29204;
@@ -72,8 +82,8 @@ std::vector<char> ReadBytes(const std::filesystem::path& path) {
 
 TEST(CueFiles, EachLoadsAndKeepsItsFormatLengthAndLevel) {
     for (const CueLimit& cue : kCues) {
-        SCOPED_TRACE(cue.name);
-        const std::vector<std::int16_t> samples = LoadSamples(kSoundDir / cue.name);
+        SCOPED_TRACE(FileOf(cue.cue));
+        const std::vector<std::int16_t> samples = LoadSamples(kSoundDir / FileOf(cue.cue));
         ASSERT_FALSE(samples.empty());
         const double seconds = static_cast<double>(samples.size()) / 44100.0;
         EXPECT_LE(seconds, cue.maxSeconds);
@@ -121,11 +131,11 @@ TEST(CueFiles, LoudestRmsCountsTheLoudestStretchWithSilencePastTheEnd) {
 // A miss must not sound bigger than a win: the loudest failure cue is at least 1 dB below the
 // loudest reward cue.
 TEST(CueFiles, FailuresSoundQuieterThanRewards) {
-    auto loudest = [](const auto& names) {
+    auto loudest = [](const auto& cues) {
         double db = -200.0;
-        for (const char* name : names) {
-            const double cue = LoudestRms400Db(LoadSamples(kSoundDir / name));
-            std::cout << name << ": loudest 400 ms RMS " << cue << " dBFS\n";
+        for (const Cue c : cues) {
+            const double cue = LoudestRms400Db(LoadSamples(kSoundDir / FileOf(c)));
+            std::cout << FileOf(c) << ": loudest 400 ms RMS " << cue << " dBFS\n";
             db = std::max(db, cue);
         }
         return db;
@@ -147,7 +157,7 @@ TEST(CueFiles, SynthesiserWritesTheSameBytesEveryRun) {
     }
     std::set<std::string> expected;
     for (const CueLimit& cue : kCues) {
-        expected.insert(cue.name);
+        expected.insert(FileOf(cue.cue));
     }
     for (const auto& dir : runs) {
         std::set<std::string> written;
@@ -157,12 +167,13 @@ TEST(CueFiles, SynthesiserWritesTheSameBytesEveryRun) {
         EXPECT_EQ(written, expected) << dir;
     }
     for (const CueLimit& cue : kCues) {
-        SCOPED_TRACE(cue.name);
-        const std::vector<char> first = ReadBytes(runs[0] / cue.name);
+        const std::string file = FileOf(cue.cue);
+        SCOPED_TRACE(file);
+        const std::vector<char> first = ReadBytes(runs[0] / file);
         EXPECT_FALSE(first.empty());
-        EXPECT_EQ(first, ReadBytes(runs[1] / cue.name));
+        EXPECT_EQ(first, ReadBytes(runs[1] / file));
         // The build's own run gave the same, too.
-        EXPECT_EQ(first, ReadBytes(kSoundDir / cue.name));
+        EXPECT_EQ(first, ReadBytes(kSoundDir / file));
     }
     std::filesystem::remove_all(base);
 }

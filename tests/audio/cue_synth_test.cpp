@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,8 +24,8 @@ TEST(CueSynth, EveryCueFollowsAnUnbrokenPhase) {
     const std::vector<CueFile> reference = MakeCues(PhaseSum::kLongDouble);
     ASSERT_EQ(made.size(), reference.size());
     for (std::size_t c = 0; c < made.size(); ++c) {
-        SCOPED_TRACE(made[c].name);
-        ASSERT_EQ(made[c].name, reference[c].name);
+        SCOPED_TRACE(std::string(kvarlin::CueFileName(made[c].cue)));
+        ASSERT_EQ(made[c].cue, reference[c].cue);
         ASSERT_EQ(made[c].pcm.size(), reference[c].pcm.size());
         int worst = 0;
         std::size_t worstAt = 0;

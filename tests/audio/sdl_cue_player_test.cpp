@@ -130,7 +130,7 @@ protected:
     // Plays a cue and tells how long the call took.
     static milliseconds Play(SdlCuePlayer& player, const std::string& name, CueMode mode) {
         const auto start = Clock::now();
-        player.PlayCue(name, mode);
+        player.PlayFile(name, mode);
         return Elapsed(start);
     }
 
@@ -162,7 +162,7 @@ TEST_F(SdlCuePlayerTest, SynchronousCueReturnsWhenItHasEnded) {
         WriteWav(dir_ / name, format, kShort);
         pumpTimes_.clear();
         const auto start = Clock::now();
-        player.PlayCue(name, CueMode::Synchronous);
+        player.PlayFile(name, CueMode::Synchronous);
         const milliseconds took = Elapsed(start);
         EXPECT_GE(took, kShort * 9 / 10);
         EXPECT_LE(took, kShort + SdlCuePlayer::kMaxOverrun + kSlack);
@@ -217,7 +217,7 @@ TEST_F(SdlCuePlayerTest, NewCueCutsOffTheOneStillSounding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SdlCuePlayer player = MakePlayer();
-        player.PlayCue("long.wav", CueMode::Asynchronous);
+        player.PlayFile("long.wav", CueMode::Asynchronous);
         ASSERT_GT(player.QueuedBytes(), QueueBytesFor(kLong) / 2);
         const milliseconds took = Play(player, c.next, c.mode);
         EXPECT_GE(took, c.minTook);
@@ -250,6 +250,19 @@ TEST_F(SdlCuePlayerTest, UnplayableFileIsSilenceWithoutWaitOrMessage) {
     }
     // The player is not put out by them: a good cue still plays its full length.
     EXPECT_GE(Play(player, "short.wav", CueMode::Synchronous), kShort * 9 / 10);
+}
+
+// A cue of the game is played from the file the cue table names for it.
+TEST_F(SdlCuePlayerTest, CueIsPlayedFromItsOwnFile) {
+    WriteWav(dir_ / "op.wav", kGameFormat, kShort);
+    SdlCuePlayer player = MakePlayer();
+    auto start = Clock::now();
+    player.PlayCue(Cue::LetterOpens, CueMode::Synchronous);
+    EXPECT_GE(Elapsed(start), kShort * 9 / 10);
+    // No file holds the new word's cue here: silence, at once.
+    start = Clock::now();
+    player.PlayCue(Cue::NewWord, CueMode::Synchronous);
+    EXPECT_LT(Elapsed(start), kAtOnce);
 }
 
 TEST_F(SdlCuePlayerTest, FileThatAppearsLaterIsPlayed) {
@@ -285,7 +298,7 @@ TEST_F(SdlCuePlayerTest, ClosingDoesNotWaitForTheCueStillSounding) {
     const auto start = Clock::now();
     {
         SdlCuePlayer player = MakePlayer();
-        player.PlayCue("long.wav", CueMode::Asynchronous);
+        player.PlayFile("long.wav", CueMode::Asynchronous);
     }
     EXPECT_LT(Elapsed(start), kLong / 4);
 }
@@ -337,7 +350,7 @@ milliseconds PlayOrFail(SdlCuePlayer& player, const std::string& name, CueMode m
         }
     });
     const auto start = Clock::now();
-    player.PlayCue(name, mode);
+    player.PlayFile(name, mode);
     const milliseconds took = Elapsed(start);
     returned.set_value();
     watchdog.join();
@@ -381,7 +394,7 @@ TEST_F(SdlCuePlayerTest, HostileCueFileIsSilenceAtOnce) {
     for (const char* name : names) {
         for (CueMode mode : {CueMode::Synchronous, CueMode::Asynchronous}) {
             SCOPED_TRACE(std::string(name) + (mode == CueMode::Synchronous ? " sync" : " async"));
-            player.PlayCue("long.wav", CueMode::Asynchronous);
+            player.PlayFile("long.wav", CueMode::Asynchronous);
             pumpTimes_.clear();
             EXPECT_LT(PlayOrFail(player, name, mode, [&] { letGo(dir_ / name); }), kAtOnce);
             EXPECT_TRUE(pumpTimes_.empty());
@@ -394,7 +407,7 @@ TEST_F(SdlCuePlayerTest, HostileCueFileIsSilenceAtOnce) {
     }
     // The longest cue allowed still plays to its end: the cap is not set too low.
     WriteWav(dir_ / "longest.wav", {"u8 mono 8 kHz", 1, 1, 8000, 8}, kLongestCue);
-    player.PlayCue("longest.wav", CueMode::Asynchronous);
+    player.PlayFile("longest.wav", CueMode::Asynchronous);
     EXPECT_GT(player.QueuedBytes(), QueueBytesFor(kLongestCue) * 9 / 10);
 }
 
@@ -421,7 +434,7 @@ TEST_F(SdlCuePlayerTest, HeaderThatClaimsMoreThanTheFileHoldsPlaysWhatIsThere) {
     WriteBytes(dir_ / "lying.wav", wav);
     SdlCuePlayer player = MakePlayer();
     const long before = PeakVirtualKb();
-    player.PlayCue("lying.wav", CueMode::Asynchronous);
+    player.PlayFile("lying.wav", CueMode::Asynchronous);
     EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kShort));
     EXPECT_LT(PeakVirtualKb() - before, 256 * 1024) << "kB of address space reserved";
     // Played from memory the second time, and as long as the file is.

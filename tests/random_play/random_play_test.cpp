@@ -96,11 +96,11 @@ private:
 
 class CueTally final : public CuePlayer {
 public:
-    void PlayCue(std::string_view fileName, CueMode) override { played.emplace_back(fileName); }
-    int Count(std::string_view name) const {
-        return static_cast<int>(std::count(played.begin(), played.end(), name));
+    void PlayCue(Cue cue, CueMode) override { played.push_back(cue); }
+    int Count(Cue cue) const {
+        return static_cast<int>(std::count(played.begin(), played.end(), cue));
     }
-    std::vector<std::string> played;
+    std::vector<Cue> played;
 };
 
 std::u32string Upper(std::u32string text) {
@@ -474,7 +474,7 @@ private:
                     const std::u32string& fieldBefore, bool visibleBefore, bool restarted,
                     bool solvedNow) {
         const std::int64_t delta = std::int64_t{after.bucks} - before.bucks;
-        const int opened = cues_.Count("op.wav");
+        const int opened = cues_.Count(Cue::LetterOpens);
         if (restarted) {
             ASSERT_EQ(after.bucks, 10) << Where(step) << "a new game starts with 10 bucks";
             return;
@@ -503,7 +503,7 @@ private:
             ASSERT_EQ(delta == 50, solvedNow) << Where(step) << "a right word pays 50 and solves";
             break;
         case Step::Buy:
-            if (cues_.Count("cat.wav") > 0) {
+            if (cues_.Count(Cue::Bankrupt) > 0) {
                 ++tally_.bankruptcies;
                 ASSERT_GT(before.bucks, 0) << Where(step) << "bankrupt with an empty purse";
                 ASSERT_EQ(after.bucks, 0) << Where(step);

@@ -129,8 +129,9 @@ void ScriptedView::SetFieldFont(double points, bool bold) {
     out_.Line(line.str());
 }
 
-void ScriptedCues::PlayCue(std::string_view fileName, CueMode mode) {
-    out_.Line("cue " + std::string(fileName) + (mode == CueMode::Synchronous ? " sync" : " async"));
+void ScriptedCues::PlayCue(Cue cue, CueMode mode) {
+    out_.Line("cue " + std::string(CueFileName(cue)) +
+              (mode == CueMode::Synchronous ? " sync" : " async"));
 }
 
 double ScriptedRandom::RandomUnit() {

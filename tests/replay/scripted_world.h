@@ -90,7 +90,7 @@ private:
 class ScriptedCues final : public CuePlayer {
 public:
     explicit ScriptedCues(Transcript& out) : out_(out) {}
-    void PlayCue(std::string_view fileName, CueMode mode) override;
+    void PlayCue(Cue cue, CueMode mode) override;
 
 private:
     Transcript& out_;

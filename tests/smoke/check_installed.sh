@@ -2,16 +2,19 @@
 # Installs the build into a fresh staging folder with `cmake --install`, as `make install`
 # and the Debian package do, and checks what lands where.
 #
-# usage: check_installed.sh BUILD_DIR DESTDIR PREFIX GAMEDIR LINKDIR
+# usage: check_installed.sh BUILD_DIR DESTDIR PREFIX GAMEDIR LINKDIR CUE_FILE...
 #   GAMEDIR and LINKDIR: where the program and the link to it go, relative to PREFIX
+#   CUE_FILE: the names of the cue files in sound/, as the build knows them
 set -euo pipefail
 
-[ $# -eq 5 ] || { echo "usage: check_installed.sh BUILD_DIR DESTDIR PREFIX GAMEDIR LINKDIR" >&2; exit 2; }
+[ $# -ge 6 ] || { echo "usage: check_installed.sh BUILD_DIR DESTDIR PREFIX GAMEDIR LINKDIR CUE_FILE..." >&2; exit 2; }
 build="$1"
 destdir="$2"
 prefix="$3"
 gamedir="$4"
 linkdir="$5"
+shift 5
+cues=("$@")
 readonly ID=io.github.kvarlin.Kvarlin
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -31,9 +34,9 @@ target=$(readlink "$link")
 [ "$(realpath "$link")" = "$(realpath "$game")" ] || fail "$linkdir/kvarlin does not reach the program"
 cmp -s "$build/game/words.dat" "$root/$gamedir/words.dat" || fail "$gamedir/words.dat is not the built word list"
 cmp -s "$build/game/kvarlin-sound.so" "$root/$gamedir/kvarlin-sound.so" || fail "$gamedir/kvarlin-sound.so is not the built sound module"
-for cue in new sound op loss slwhist cat word fanfar; do
-    cmp -s "$build/game/sound/$cue.wav" "$root/$gamedir/sound/$cue.wav" ||
-        fail "$gamedir/sound/$cue.wav is not the built cue"
+for cue in "${cues[@]}"; do
+    cmp -s "$build/game/sound/$cue" "$root/$gamedir/sound/$cue" ||
+        fail "$gamedir/sound/$cue is not the built cue"
 done
 
 # Desktop integration, all under the one id.

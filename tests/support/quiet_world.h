@@ -79,7 +79,7 @@ private:
 
 class SilentCues final : public CuePlayer {
 public:
-    void PlayCue(std::string_view, CueMode) override {}
+    void PlayCue(Cue, CueMode) override {}
 };
 
 // splitmix64: fast, seeded, the same sequence on every run; counts its draws.

@@ -16,20 +16,21 @@
 
 namespace kvarlin::test {
 
-struct Cue {
+// A cue as the window played it, by its file name.
+struct PlayedCue {
     std::string file;
     CueMode mode;
 };
 
 class RecordingCues final : public CuePlayer {
 public:
-    void PlayCue(std::string_view fileName, CueMode mode) override {
-        played.push_back({std::string(fileName), mode});
+    void PlayCue(Cue cue, CueMode mode) override {
+        played.push_back({std::string(CueFileName(cue)), mode});
         if (onCue) {
             onCue(mode);
         }
     }
-    std::vector<Cue> played;
+    std::vector<PlayedCue> played;
     std::function<void(CueMode)> onCue;
 };
 

@@ -376,10 +376,10 @@ void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
 
 std::vector<CueFile> MakeCues(PhaseSum sum) {
     return {
-        {"new.wav", NewWord(sum)},       {"sound.wav", MoveBegins(sum)},
-        {"op.wav", LetterOpens(sum)},    {"loss.wav", NothingLeft(sum)},
-        {"slwhist.wav", WrongWord(sum)}, {"cat.wav", Bankrupt(sum)},
-        {"word.wav", WordSolved(sum)},   {"fanfar.wav", NewRank(sum)},
+        {Cue::NewWord, NewWord(sum)},         {Cue::MoveBegins, MoveBegins(sum)},
+        {Cue::LetterOpens, LetterOpens(sum)}, {Cue::NothingLeft, NothingLeft(sum)},
+        {Cue::WrongWord, WrongWord(sum)},     {Cue::Bankrupt, Bankrupt(sum)},
+        {Cue::WordSolved, WordSolved(sum)},   {Cue::NewRank, NewRank(sum)},
     };
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/cue.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,7 +11,7 @@ namespace kvarlin::cues {
 inline constexpr int kRate = 44100;
 
 struct CueFile {
-    std::string name;              // e.g. "new.wav"
+    Cue cue;                       // its file: CueFileName(cue)
     std::vector<std::int16_t> pcm; // mono, kRate samples a second
 };
 
@@ -17,8 +19,8 @@ struct CueFile {
 // are made, or in long double, a finer reckoning of the same sounds to hold them against.
 enum class PhaseSum { kDouble, kLongDouble };
 
-// The game's eight cues. Pure arithmetic with no seed or clock: every call gives the same
-// samples.
+// The game's eight cues, in the order of kCueNames. Pure arithmetic with no seed or clock: every
+// call gives the same samples.
 std::vector<CueFile> MakeCues(PhaseSum sum = PhaseSum::kDouble);
 
 // A RIFF WAVE file: 16-bit PCM, mono, kRate.

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& cue : kvarlin::cues::MakeCues()) {
         const auto bytes = kvarlin::cues::EncodeWav(cue.pcm);
-        const auto path = outDir / cue.name;
+        const auto path = outDir / kvarlin::CueFileName(cue.cue);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));

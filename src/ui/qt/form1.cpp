@@ -145,12 +145,12 @@ void Form1::HideIfEnded() {
     }
 }
 
-void Form1::PlayCue(std::string_view fileName, CueMode mode) {
+void Form1::PlayCue(Cue cue, CueMode mode) {
     if (Ended()) {
         return; // an Esc or a close during an earlier cue of this handler
     }
     cuePlaying_ = mode == CueMode::Synchronous;
-    cues_.PlayCue(fileName, mode);
+    cues_.PlayCue(cue, mode);
     cuePlaying_ = false;
 }
 

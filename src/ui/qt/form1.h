@@ -64,7 +64,7 @@ private:
     BoxOwner BoxOwnerOfWindow();
 
     // CuePlayer
-    void PlayCue(std::string_view fileName, CueMode mode) override;
+    void PlayCue(Cue cue, CueMode mode) override;
 
     // View
     void WriteBucksLine(std::int32_t bucks) override;
