@@ -1,6 +1,7 @@
 #include "ui/qt/boxes.h"
 
 #include "rules/texts.h"
+#include "ui/qt/title_bar.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -77,6 +78,9 @@ public:
 
     int Run() {
         buttons_->addStretch();
+        if (DrawsOwnTitleBars()) {
+            AddTitleBar(*this, TitleButtons::None);
+        }
         adjustSize();
         PlaceBesideOwner();
         return exec();

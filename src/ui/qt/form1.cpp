@@ -5,6 +5,7 @@
 #include "ui/menu_boxes.h"
 #include "ui/qt/fixed_frame.h"
 #include "ui/qt/key_map.h"
+#include "ui/qt/title_bar.h"
 #include "ui/qt/word_field.h"
 
 #include <QApplication>
@@ -40,6 +41,9 @@ Form1::Form1(Host& host, CuePlayer& cues, RandomSource& random)
                    Qt::WindowCloseButtonHint);
     BuildControls();
     BuildMenu();
+    if (DrawsOwnTitleBars()) {
+        AddTitleBar(*this, TitleButtons::MinimiseAndClose);
+    }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The window sees every key before the control that has the focus.
     qApp->installEventFilter(this);
@@ -179,8 +183,8 @@ bool Form1::HoldDuringCue(QWidget* widget, QEvent* event) {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (Ended() || widget == nullptr || widget->window() != this) {
-        return false; // keys in a box go to the box
+    if (Ended() || widget == nullptr || widget->window() != this || InTitleBar(widget)) {
+        return false; // keys in a box go to the box; the title bar is the frame's
     }
     if (cuePlaying_ && event->spontaneous()) {
         return HoldDuringCue(widget, event);
@@ -233,8 +237,7 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 void Form1::changeEvent(QEvent* event) {
-    // Under Wayland Qt's own title bar always draws a maximise button; the window stays as
-    // it is when it is pressed.
+    // A maximise asked from outside (a compositor's shortcut) leaves the window as it is.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
     }

@@ -1,0 +1,199 @@
+// The title bar the game draws for itself under Wayland, where Qt's own would offer a
+// maximise button: what it shows, that it keeps the window's client area as designed, and
+// that its buttons do what the frame's own buttons do. Offscreen the bar is added by hand.
+#include "ui/qt/cue_wait.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/title_bar.h"
+#include "ui/qt/word_field.h"
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace kvarlin::test {
+namespace {
+
+// Lines 0..5 can come up; «картошка» and «велосипедист» are the long ones among them.
+const std::vector<std::u32string> kWords = {U"кот",  U"дом",          U"собака", U"картошка",
+                                            U"лес",  U"велосипедист", U"сад",    U"мир",
+                                            U"луна", U"река",         U"гора"};
+
+QString Q(const char32_t* text) {
+    return QString::fromStdU32String(text);
+}
+
+QWidget* BarOf(QWidget& window) {
+    return window.findChild<QWidget*>(QStringLiteral("titleBar"));
+}
+
+// The bar's buttons, left to right, by the names a screen reader reads.
+QStringList ButtonNames(QWidget& bar) {
+    QList<QAbstractButton*> buttons = bar.findChildren<QAbstractButton*>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    QStringList names;
+    for (QAbstractButton* button : buttons) {
+        names << QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+    }
+    return names;
+}
+
+QAbstractButton* Button(QWidget& window, const char* name) {
+    return BarOf(window)->findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+void ShowWithBar(Form1& window) {
+    AddTitleBar(window, TitleButtons::MinimiseAndClose);
+    QVERIFY(window.Load());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+class TitleBarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void barShowsTheTitleAndItsButtons_data();
+    void barShowsTheTitleAndItsButtons();
+    void theWindowKeepsItsClientAreaAndControls();
+    void closeButtonEndsTheGame();
+    void closeButtonEndsTheGameDuringACue();
+    void minimiseButtonMinimises();
+};
+
+void TitleBarTest::barShowsTheTitleAndItsButtons_data() {
+    QTest::addColumn<TitleButtons>("buttons");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("main window") << TitleButtons::MinimiseAndClose
+                                 << QStringList{Q(U"свернуть"), Q(U"закрыть")};
+    QTest::newRow("box") << TitleButtons::None << QStringList{};
+}
+
+void TitleBarTest::barShowsTheTitleAndItsButtons() {
+    QFETCH(TitleButtons, buttons);
+    QFETCH(QStringList, names);
+    QDialog window;
+    window.setWindowTitle(Q(U"Игра"));
+    auto* column = new QVBoxLayout(&window);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    auto* text = new QLabel(Q(U"Не найден файл со словами words.dat."), &window);
+    column->addWidget(text);
+    AddTitleBar(window, buttons);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QWidget* bar = BarOf(window);
+    QVERIFY(bar != nullptr);
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(bar->geometry(), QRect(0, 0, window.width(), bar->height()));
+    QVERIFY(bar->height() > 0);
+    // Nothing of the box lies under the bar.
+    QVERIFY(text->geometry().top() >= bar->height());
+    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(), Q(U"Игра"));
+    QCOMPARE(ButtonNames(*bar), names);
+    for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QVERIFY(InTitleBar(button));
+    }
+    QVERIFY(InTitleBar(bar));
+    QVERIFY(!InTitleBar(text));
+    // The bar follows the title.
+    window.setWindowTitle(Q(U"Кварлин слов"));
+    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(), Q(U"Кварлин слов"));
+}
+
+void TitleBarTest::theWindowKeepsItsClientAreaAndControls() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowWithBar(window);
+    QWidget* bar = BarOf(window);
+    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(), Q(U"\"Кварлин слов\""));
+    QCOMPARE(bar->geometry(), QRect(0, 0, window.width(), bar->height()));
+    // Top to bottom: the bar, the menu bar, the client area of 312 x 210, nothing beside.
+    QCOMPARE(window.menuBar()->geometry().top(), bar->height());
+    QCOMPARE(window.centralWidget()->geometry(),
+             QRect(0, window.menuBar()->geometry().bottom() + 1, 312, 210));
+    QCOMPARE(window.size(), QSize(312, window.centralWidget()->geometry().bottom() + 1));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    // The controls keep their places in the client area.
+    QCOMPARE(window.Text1()->geometry(), QRect(16, 60, 281, 38));
+    QCOMPARE(window.Command3()->geometry(), QRect(216, 151, 94, 19));
+}
+
+void TitleBarTest::closeButtonEndsTheGame() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowWithBar(window);
+    QTest::mouseClick(Button(window, "close"), Qt::LeftButton);
+    QVERIFY(window.Ended());
+    QCOMPARE(fixture.ExitStatus(), 0);
+    QVERIFY(!window.isVisible());
+}
+
+// The frame's close is no input of the player's: it ends the game at once, even while a
+// cue holds a handler, and the box that would follow the cue never shows.
+void TitleBarTest::closeButtonEndsTheGameDuringACue() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowWithBar(window);
+    BoxAnswerer answerer({QStringLiteral("xyz")});
+    window.Command1()->click(); // a word to guess, for «скажу слово»
+    QTRY_COMPARE(answerer.seen.size(), 1u);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    bool endedWithinTheCue = false;
+    fixture.cues.onCue = [&](CueMode mode) {
+        if (mode != CueMode::Synchronous) {
+            return;
+        }
+        QWindow* handle = window.windowHandle();
+        QAbstractButton* close = Button(window, "close");
+        const QPointF at = close->mapTo(&window, close->rect().center());
+        QWindowSystemInterface::handleMouseEvent(handle, at, handle->mapToGlobal(at),
+                                                 Qt::LeftButton, Qt::LeftButton,
+                                                 QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent(handle, at, handle->mapToGlobal(at), Qt::NoButton,
+                                                 Qt::LeftButton, QEvent::MouseButtonRelease);
+        QElapsedTimer cue;
+        cue.start();
+        while (cue.elapsed() < 100) {
+            RepaintWhileCuePlays();
+            QThread::msleep(5);
+        }
+        endedWithinTheCue = window.Ended();
+    };
+    window.Command3()->click(); // «скажу слово», answered with a wrong word
+    QTest::qWait(100);
+    QCOMPARE(fixture.cues.played.back().file, std::string("slwhist.wav"));
+    QVERIFY(endedWithinTheCue);
+    QCOMPARE(fixture.ExitStatus(), 0);
+    QCOMPARE(answerer.seen.size(), 2u);
+    QCOMPARE(answerer.seen.back().text, Q(U"Слово")); // and no «Вы ошиблись.»
+}
+
+void TitleBarTest::minimiseButtonMinimises() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowWithBar(window);
+    QTest::mouseClick(Button(window, "minimise"), Qt::LeftButton);
+    QTRY_VERIFY(window.isMinimized());
+    QVERIFY(!window.Ended());
+}
+
+} // namespace
+} // namespace kvarlin::test
+
+Q_DECLARE_METATYPE(kvarlin::TitleButtons)
+
+QTEST_MAIN(kvarlin::test::TitleBarTest)
+#include "title_bar_test.moc"
