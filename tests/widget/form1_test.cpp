@@ -344,17 +344,21 @@ void Form1Test::closingTheWindowEndsTheProgram() {
     QCOMPARE(fixture.ExitStatus(), 0);
 }
 
+// What the window system delivers during the cue: a key, or (key 0) a close request.
 void Form1Test::keysDuringACue_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("ends");
     QTest::newRow("Esc ends the program") << int{Qt::Key_Escape} << true;
+    QTest::newRow("a close request ends the program") << 0 << true;
     QTest::newRow("F2 is dropped") << int{Qt::Key_F2} << false;
     QTest::newRow("Return is dropped") << int{Qt::Key_Return} << false;
+    // The menu's shortcut reaches its item; the item runs nothing while a handler runs.
+    QTest::newRow("F1 opens no about box") << int{Qt::Key_F1} << false;
 }
 
-// A key pressed while a wrong word's cue plays: Esc ends the program before the box that
-// would follow the cue, with status 0; any other key is dropped: it opens no box of the
-// window's and answers nothing in the box that follows.
+// A key pressed or a close asked while a wrong word's cue plays: Esc and the close end the
+// program before the box that would follow the cue, with status 0; any other key is
+// dropped: it opens no box of the window's and answers nothing in the box that follows.
 void Form1Test::keysDuringACue() {
     QFETCH(int, key);
     QFETCH(bool, ends);
@@ -369,9 +373,16 @@ void Form1Test::keysDuringACue() {
         if (mode != CueMode::Synchronous) {
             return;
         }
+        // The window has the keyboard again once the «Слово» box has gone, as on a desktop.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         QWindow* handle = window.windowHandle();
-        QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, key, Qt::NoModifier);
-        QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, key, Qt::NoModifier);
+        if (key == 0) {
+            QWindowSystemInterface::handleCloseEvent(handle);
+        } else {
+            QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, key, Qt::NoModifier);
+            QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, key, Qt::NoModifier);
+        }
         QElapsedTimer cue;
         cue.start();
         while (cue.elapsed() < 100) {
@@ -383,6 +394,7 @@ void Form1Test::keysDuringACue() {
     QTest::qWait(100);          // time for anything a key left behind to show
     QCOMPARE(fixture.cues.played.back().file, std::string("slwhist.wav"));
     QCOMPARE(window.Ended(), ends);
+    QCOMPARE(window.isVisible(), !ends);
     QCOMPARE(fixture.ExitStatus(), 0);
     std::vector<QString> texts;
     for (const SeenBox& box : answerer.seen) {
