@@ -3,6 +3,7 @@
 // rules promise, and every purse change must be one that the step's action can make.
 #include "rules/game.h"
 #include "rules/texts.h"
+#include "support/ignored_keys.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
 #include "ui/keyboard.h"
@@ -25,6 +26,13 @@
 
 namespace kvarlin {
 namespace {
+
+// Keys that no handler reads.
+using quiet::kKeyDown;
+using quiet::kKeyEnd;
+using quiet::kKeyF1;
+using quiet::kKeyHome;
+using quiet::kKeyUp;
 
 constexpr int kSessions = 10000;
 constexpr int kMostStepsPerSession = 60;

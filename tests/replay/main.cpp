@@ -4,6 +4,7 @@
 #include "rules/game.h"
 #include "script_line.h"
 #include "scripted_world.h"
+#include "support/ignored_keys.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
 #include "ui/keyboard.h"
@@ -22,6 +23,12 @@ namespace kvarlin::replay {
 namespace {
 
 namespace fs = std::filesystem;
+// Keys that no handler reads.
+using quiet::kKeyDown;
+using quiet::kKeyEnd;
+using quiet::kKeyF1;
+using quiet::kKeyHome;
+using quiet::kKeyUp;
 
 std::u32string Text(const std::string& utf8) {
     auto text = FromUtf8(utf8);

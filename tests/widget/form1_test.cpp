@@ -1,6 +1,5 @@
 #include "ui/qt/cue_wait.h"
 #include "ui/qt/form1.h"
-#include "ui/qt/key_map.h"
 #include "ui/qt/word_field.h"
 #include "window_fixture.h"
 
@@ -54,7 +53,8 @@ private slots:
     void escEndsTheProgram();
     void inputDuringASynchronousCueWaitsForItsEnd();
     void thePlayerCannotChangeTheWordField();
-    void qtKeysMapToTheGamesKeyCodes();
+    void keysInTheWindow_data();
+    void keysInTheWindow();
     void closingTheWindowEndsTheProgram();
     void keysDuringACue_data();
     void keysDuringACue();
@@ -476,17 +476,77 @@ void Form1Test::controlsHaveRussianAccessibleNames() {
     }
 }
 
-void Form1Test::qtKeysMapToTheGamesKeyCodes() {
-    const std::pair<int, int> keys[] = {
-        {Qt::Key_Control, 17}, {Qt::Key_F1, 112},    {Qt::Key_F2, 113},   {Qt::Key_F3, 114},
-        {Qt::Key_F5, 116},     {Qt::Key_Escape, 27}, {Qt::Key_Left, 37},  {Qt::Key_Right, 39},
-        {Qt::Key_Up, 38},      {Qt::Key_Down, 40},   {Qt::Key_Home, 36},  {Qt::Key_End, 35},
-        {Qt::Key_A, 65},       {Qt::Key_5, 53},      {Qt::Key_Shift, 16}, {Qt::Key_F24, 135},
-    };
-    for (const auto& [qtKey, code] : keys) {
-        QCOMPARE(int{VirtualKeyOf(qtKey)}, code);
+void Form1Test::keysInTheWindow_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("inField"); // pressed in the word field, else on a button
+    QTest::addColumn<QString>("box");  // the box's text, or none
+    QTest::addColumn<bool>("toField"); // the focus goes to the word field
+    QTest::addColumn<bool>("ends");
+    const int none = Qt::NoModifier;
+    const QString noBox;
+    QTest::newRow("F2 on a button")
+        << int{Qt::Key_F2} << none << false << ToQString(U"Ход: 10") << false << false;
+    QTest::newRow("F2 in the field")
+        << int{Qt::Key_F2} << none << true << ToQString(U"Ход: 10") << false << false;
+    QTest::newRow("Shift+F2, modifiers unread") << int{Qt::Key_F2} << int{Qt::ShiftModifier}
+                                                << false << ToQString(U"Ход: 10") << false << false;
+    QTest::newRow("F3") << int{Qt::Key_F3} << none << true << ToQString(U"У вас 10 буксов") << false
+                        << false;
+    QTest::newRow("F5") << int{Qt::Key_F5} << none << false << ToQString(U"Вы новичок!") << false
+                        << false;
+    QTest::newRow("F1, the menu's shortcut")
+        << int{Qt::Key_F1} << none << false
+        << ToQString(U"Угадывайте слова, копите буксы и становитесь кварлином!") << false << false;
+    QTest::newRow("Ctrl") << int{Qt::Key_Control} << none << false << noBox << true << false;
+    QTest::newRow("Esc on a button")
+        << int{Qt::Key_Escape} << none << false << noBox << false << true;
+    QTest::newRow("Esc in the field")
+        << int{Qt::Key_Escape} << none << true << noBox << false << true;
+    for (const int key : {int{Qt::Key_F4}, int{Qt::Key_F6}, int{Qt::Key_A}, int{Qt::Key_5},
+                          int{Qt::Key_Home}, int{Qt::Key_Shift}}) {
+        QTest::addRow("%s does nothing", qPrintable(QKeySequence(key).toString()))
+            << key << none << false << noBox << false << false;
     }
-    QCOMPARE(int{VirtualKeyOf(Qt::Key_Launch0)}, 0); // a key with no code of the game's
+}
+
+// A key pressed in the window, with a word in play: the box it opens, where the focus goes
+// and whether the program ends. Whatever it does, the game's state stays as it was.
+void Form1Test::keysInTheWindow() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, inField);
+    QFETCH(QString, box);
+    QFETCH(bool, toField);
+    QFETCH(bool, ends);
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    DrawWord(window);
+    QWidget* target =
+        inField ? static_cast<QWidget*>(window.Text1()) : static_cast<QWidget*>(window.Command4());
+    target->setFocus();
+    const GameState before = window.State();
+
+    std::vector<SeenBox> seen;
+    {
+        BoxAnswerer answerer({});
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::qWait(30); // time for a box that should not open
+        seen = answerer.seen;
+    }
+    std::vector<QString> texts;
+    for (const SeenBox& shown : seen) {
+        texts.push_back(shown.text);
+    }
+    QCOMPARE(texts, box.isNull() ? std::vector<QString>{} : std::vector<QString>{box});
+    if (!ends) {
+        Reactivate(window);
+        QCOMPARE(QApplication::focusWidget(), toField ? window.Text1() : target);
+    }
+    QCOMPARE(window.Ended(), ends);
+    QCOMPARE(window.isVisible(), !ends);
+    QVERIFY(window.State() == before);
 }
 
 } // namespace
