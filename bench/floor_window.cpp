@@ -5,6 +5,8 @@
 //   kvarlin-floor-window                the floor
 //   kvarlin-floor-window --theme-icon   the floor and a window icon looked up in the icon
 //                                       themes, as the game once did
+#include "app/app_id.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvarlin-floor"));
     if (argc > 1 && std::strcmp(argv[1], "--theme-icon") == 0) {
-        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.kvarlin.Kvarlin")));
+        QApplication::setWindowIcon(QIcon::fromTheme(QLatin1String(kvarlin::kAppId)));
     }
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("\"Кварлин слов\""));

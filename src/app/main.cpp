@@ -1,5 +1,6 @@
 // «Кварлин слов»: the program. Everything it needs lies beside it: words.dat, sound/ and
 // the sound module.
+#include "app/app_id.h"
 #include "app/first_frame.h"
 #include "app/program_host.h"
 #include "app/sound_module_cue_player.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("kvarlin"));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.kvarlin.Kvarlin"));
+    QApplication::setDesktopFileName(QLatin1String(kvarlin::kAppId));
     // Compiled in: a search of the icon themes would cost the first frame more than the
     // whole window does. The desktop entry names the theme's icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kvarlin/icon.png")));

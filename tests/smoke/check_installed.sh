@@ -2,20 +2,21 @@
 # Installs the build into a fresh staging folder with `cmake --install`, as `make install`
 # and the Debian package do, and checks what lands where.
 #
-# usage: check_installed.sh BUILD_DIR DESTDIR PREFIX GAMEDIR LINKDIR CUE_FILE...
+# usage: check_installed.sh BUILD_DIR DESTDIR PREFIX GAMEDIR LINKDIR APP_ID CUE_FILE...
 #   GAMEDIR and LINKDIR: where the program and the link to it go, relative to PREFIX
+#   APP_ID: the application id that names the desktop files
 #   CUE_FILE: the names of the cue files in sound/, as the build knows them
 set -euo pipefail
 
-[ $# -ge 6 ] || { echo "usage: check_installed.sh BUILD_DIR DESTDIR PREFIX GAMEDIR LINKDIR CUE_FILE..." >&2; exit 2; }
+[ $# -ge 7 ] || { echo "usage: check_installed.sh BUILD_DIR DESTDIR PREFIX GAMEDIR LINKDIR APP_ID CUE_FILE..." >&2; exit 2; }
 build="$1"
 destdir="$2"
 prefix="$3"
 gamedir="$4"
 linkdir="$5"
-shift 5
+readonly ID="$6"
+shift 6
 cues=("$@")
-readonly ID=io.github.kvarlin.Kvarlin
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
