@@ -133,37 +133,44 @@ marks() {
         -define connected-components:verbose=true -connected-components 8 null: 2>/dev/null |
         grep -c 'gray(255)' || true
 }
+# outline PICTURE: the box, as W+LEFT+TOP, of what is not background in it: the one window.
+outline() {
+    convert "$1" -fill white +opaque "$BACKGROUND" -fill black -opaque "$BACKGROUND" \
+        -bordercolor black -border 1 -trim -format '%w+%[fx:page.x-1]+%[fx:page.y-1]' info:
+}
 # check_title_bar PICTURE LEFT TOP WIDTH BUTTONS: the window whose top-left corner is at
-# LEFT, TOP in the picture and WIDTH wide starts with a title bar of one ground colour,
-# exactly as wide as the window, with marks in its left half (the caption) and BUTTONS
-# marks in its right half (the buttons' signs: the bar has no other marks there).
+# LEFT, TOP in the picture and WIDTH wide, outlined by one pixel, starts with a title bar of
+# one ground colour as wide as the inside of the window, with marks in its left half (the
+# caption) and BUTTONS marks in its right half (the buttons' signs: no other marks there).
 check_title_bar() {
     local picture=$1 left=$2 top=$3 width=$4 buttons=$5
-    local ground height=0 row
-    ground=$(pixel "$picture" $((left + 1)) $((top + 1)))
-    [ "$ground" != "$(pixel "$picture" $((left - 1)) $((top + 1)))" ] ||
-        fail "no title bar: the colour at the window's top goes on left of it ($ground)"
-    # Its height: the ground colour down the window's left edge.
-    while [ "$(pixel "$picture" $((left + 1)) $((top + height)))" = "$ground" ]; do
+    local ground height=0 row inside=$(($4 - 2))
+    ground=$(pixel "$picture" $((left + 2)) $((top + 2)))
+    [ "$ground" != "$(pixel "$picture" "$left" $((top + 2)))" ] ||
+        fail "no title bar: the colour at the window's top goes on to its edge ($ground)"
+    # Its height: the ground colour down the inside of the window's left edge.
+    while [ "$(pixel "$picture" $((left + 1)) $((top + 1 + height)))" = "$ground" ]; do
         height=$((height + 1))
         [ "$height" -lt 60 ] || fail "no title bar: $ground for 60 rows down the window"
     done
     [ "$height" -ge 12 ] || fail "the title bar is $height px high (ground $ground)"
-    # Its width: the ground colour along its first row, from the window's left edge.
+    # Its width: the ground colour along its first row, from inside the window's left edge.
     row=$(convert "$picture" -crop "$((width + 20))x1+$((left - 10))+$((top + 1))" +repage \
-        -fill white +opaque "$ground" -fill black -opaque "$ground" -bordercolor white -border 1 -trim -format '%w%O' info:)
-    [ "$row" = "${width}+11+1" ] ||
-        fail "the title bar is not the window's $width px wide (ground $ground: $row)"
-    convert "$picture" -crop "${width}x${height}+${left}+${top}" +repage "$tmp/bar.png"
-    convert "$tmp/bar.png" -crop "$((width / 2))x${height}+0+0" +repage "$tmp/bar_left.png"
-    convert "$tmp/bar.png" -crop "$((width - width / 2))x${height}+$((width / 2))+0" +repage \
-        "$tmp/bar_right.png"
+        -fill white +opaque "$ground" -fill black -opaque "$ground" -bordercolor white \
+        -border 1 -trim -format '%w%O' info:)
+    [ "$row" = "${inside}+12+1" ] ||
+        fail "the title bar is not the window's $inside px inside (ground $ground: $row)"
+    convert "$picture" -crop "${inside}x${height}+$((left + 1))+$((top + 1))" +repage \
+        "$tmp/bar.png"
+    convert "$tmp/bar.png" -crop "$((inside / 2))x${height}+0+0" +repage "$tmp/bar_left.png"
+    convert "$tmp/bar.png" -crop "$((inside - inside / 2))x${height}+$((inside / 2))+0" \
+        +repage "$tmp/bar_right.png"
     [ "$(marks "$tmp/bar_left.png" "$ground")" -gt 0 ] || fail "the title bar shows no caption"
     local signs
     signs=$(marks "$tmp/bar_right.png" "$ground")
     [ "$signs" -eq "$buttons" ] ||
         fail "the title bar's right half shows $signs signs, not $buttons"
-    note "title bar: ${width}×$height in $ground, a caption and $buttons button(s)"
+    note "title bar: ${inside}×$height in $ground, a caption and $buttons button(s)"
 }
 
 cp -a "$program_dir" "$tmp/program"
@@ -182,12 +189,12 @@ done
 grep -qi "could not connect\|failed to create\|xcb" "$tmp/game.log" &&
     fail "the game did not run on Wayland: $(cat "$tmp/game.log")"
 note "the window is up on Wayland: client area $area"
-# The window's top: the first row above the client area that is not background.
-IFS=+ read -r _ client_left client_top <<<"$area"
-window_top=$(convert "$tmp/window.png" -crop "${CLIENT_W}x${client_top}+${client_left}+0" +repage \
-    -fill white +opaque "$BACKGROUND" -fill black -opaque "$BACKGROUND" \
-    -bordercolor black -border 1 -trim -format '%[fx:page.y-1]' info:)
-check_title_bar "$tmp/window.png" "$client_left" "$window_top" "$CLIENT_W" 2
+# The window: the client area and the title bar inside an outline, nothing beside them.
+IFS=+ read -r window_width window_left window_top <<<"$(outline "$tmp/window.png")"
+IFS=+ read -r _ client_left _ <<<"$area"
+[ "$window_width" -eq $((CLIENT_W + 2)) ] && [ "$client_left" -eq $((window_left + 1)) ] ||
+    fail "the window is $window_width px wide from x $window_left, the client area from $client_left"
+check_title_bar "$tmp/window.png" "$window_left" "$window_top" "$window_width" 2
 if [ -n "$shot" ]; then
     mkdir -p "$(dirname "$shot")"
     cp "$tmp/window.png" "$shot"
@@ -215,9 +222,7 @@ for _ in $(seq 40); do
 done
 [ "$width" -gt 1 ] || fail "no box about the missing word file"
 note "the missing word file's box is up"
-box_area=$(convert "$tmp/box.png" -fill white +opaque "$BACKGROUND" -fill black \
-    -opaque "$BACKGROUND" -bordercolor black -border 1 -trim -format '%w+%[fx:page.x-1]+%[fx:page.y-1]' info:)
-IFS=+ read -r box_width box_left box_top <<<"$box_area"
+IFS=+ read -r box_width box_left box_top <<<"$(outline "$tmp/box.png")"
 check_title_bar "$tmp/box.png" "$box_left" "$box_top" "$box_width" 0
 if [ -n "$box_shot" ]; then
     mkdir -p "$(dirname "$box_shot")"

@@ -94,10 +94,17 @@ void TitleBarTest::barShowsTheTitleAndItsButtons() {
     QWidget* bar = BarOf(window);
     QVERIFY(bar != nullptr);
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(bar->geometry(), QRect(0, 0, window.width(), bar->height()));
+    // Inside a 1-pixel outline, all along the top; nothing of the box lies under the bar.
+    QCOMPARE(bar->geometry(), QRect(1, 1, window.width() - 2, bar->height()));
     QVERIFY(bar->height() > 0);
-    // Nothing of the box lies under the bar.
-    QVERIFY(text->geometry().top() >= bar->height());
+    QVERIFY(text->geometry().top() > bar->geometry().bottom());
+    const QImage picture = window.grab().toImage();
+    const QColor outline = window.palette().color(QPalette::Dark);
+    const QRect edge = window.rect();
+    for (const QPoint& at : {edge.topLeft(), edge.bottomRight(), QPoint(0, edge.center().y()),
+                             QPoint(edge.center().x(), edge.bottom())}) {
+        QCOMPARE(picture.pixelColor(at).rgb(), outline.rgb());
+    }
     QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(), Q(U"Игра"));
     QCOMPARE(ButtonNames(*bar), names);
     for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
@@ -117,12 +124,13 @@ void TitleBarTest::theWindowKeepsItsClientAreaAndControls() {
     ShowWithBar(window);
     QWidget* bar = BarOf(window);
     QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(), Q(U"\"Кварлин слов\""));
-    QCOMPARE(bar->geometry(), QRect(0, 0, window.width(), bar->height()));
-    // Top to bottom: the bar, the menu bar, the client area of 312 x 210, nothing beside.
-    QCOMPARE(window.menuBar()->geometry().top(), bar->height());
+    QCOMPARE(bar->geometry(), QRect(1, 1, window.width() - 2, bar->height()));
+    // Top to bottom: the bar, the menu bar, the client area of 312 x 210, and only the
+    // outline beside them.
+    QCOMPARE(window.menuBar()->geometry().top(), bar->geometry().bottom() + 1);
     QCOMPARE(window.centralWidget()->geometry(),
-             QRect(0, window.menuBar()->geometry().bottom() + 1, 312, 210));
-    QCOMPARE(window.size(), QSize(312, window.centralWidget()->geometry().bottom() + 1));
+             QRect(1, window.menuBar()->geometry().bottom() + 1, 312, 210));
+    QCOMPARE(window.size(), QSize(314, window.centralWidget()->geometry().bottom() + 2));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     // The controls keep their places in the client area.
     QCOMPARE(window.Text1()->geometry(), QRect(16, 60, 281, 38));

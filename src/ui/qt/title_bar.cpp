@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kButtonWidth = 26; // pixels; the bar is as tall as its caption needs
 constexpr int kGlyph = 8;        // the side of the square a button's sign is drawn in
+constexpr int kBorder = 1;       // the outline round the window, in pixels
 
 QColor Ground(const QWidget& bar) {
     return bar.palette().color(bar.isActiveWindow() ? QPalette::Highlight : QPalette::Mid);
@@ -97,8 +98,16 @@ protected:
         if (watched == &window_) {
             switch (event->type()) {
             case QEvent::Resize:
-                setGeometry(0, 0, window_.width(), height());
+                setGeometry(kBorder, kBorder, window_.width() - 2 * kBorder, height());
                 break;
+            case QEvent::Paint: {
+                // The window paints nothing of its own: its outline, in the margin that its
+                // children leave free, sets it off from what lies behind it.
+                QPainter painter(&window_);
+                painter.setPen(window_.palette().color(QPalette::Dark));
+                painter.drawRect(window_.rect().adjusted(0, 0, -1, -1));
+                break;
+            }
             case QEvent::WindowTitleChange:
                 caption_->setText(window_.windowTitle());
                 break;
@@ -142,10 +151,9 @@ void AddTitleBar(QWidget& window, TitleButtons buttons) {
     // for the frame's buttons go: Qt drops "frameless" from a window that customises them.
     window.setWindowFlags((window.windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
     auto* bar = new TitleBar(window, buttons);
-    QMargins margins = window.contentsMargins();
-    margins.setTop(margins.top() + bar->height());
-    window.setContentsMargins(margins);
-    bar->setGeometry(0, 0, window.width(), bar->height());
+    window.setContentsMargins(window.contentsMargins() +
+                              QMargins(kBorder, kBorder + bar->height(), kBorder, kBorder));
+    bar->setGeometry(kBorder, kBorder, window.width() - 2 * kBorder, bar->height());
     bar->raise();
 }
 

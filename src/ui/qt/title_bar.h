@@ -14,11 +14,12 @@ enum class TitleButtons {
     MinimiseAndClose, // the main window: no maximise, its size is fixed
 };
 
-// Takes the platform's frame off `window` (not shown yet) and puts a slim bar of the game's
-// own along its top, above everything else: the window's title, and `buttons` at the right.
+// Takes the platform's frame off `window` (not shown yet), draws a 1-pixel outline round it
+// and puts a slim bar of the game's own along its top, above everything else: the window's
+// title, and `buttons` at the right.
 // Dragging the bar moves the window; «закрыть» asks the window to close, as the frame's own
-// button would; «свернуть» minimises it. The window grows by the bar's height; the layout
-// below keeps its size and places.
+// button would; «свернуть» minimises it. The window grows by the bar and the outline; the
+// layout inside keeps its size and places.
 void AddTitleBar(QWidget& window, TitleButtons buttons);
 
 // True for the bar and what lies on it: input there is the frame's, not the game's.
