@@ -23,10 +23,6 @@
 namespace kvarlin::test {
 namespace {
 
-QString Q(const char32_t* text) {
-    return QString::fromStdU32String(text);
-}
-
 // A desktop whose dialogs order their buttons by `layout` and draw icons on them.
 class DesktopStyle final : public QProxyStyle {
 public:
@@ -141,42 +137,42 @@ void BoxesTest::buttonsKeepOneOrderUnderEveryLayout() {
 
     Seen message;
     LookAtNextBox(look(message, false));
-    ShowMessageBox(owner, Q(U"В слове 6 букв"));
-    QCOMPARE(message.captions, QStringList{Q(U"ОК")});
-    QCOMPARE(message.defaultCaption, Q(U"ОК"));
+    ShowMessageBox(owner, ToQString(U"В слове 6 букв"));
+    QCOMPARE(message.captions, QStringList{ToQString(U"ОК")});
+    QCOMPARE(message.defaultCaption, ToQString(U"ОК"));
     QVERIFY(message.plain);
-    QCOMPARE(message.name, Q(U"Игра"));
-    QVERIFY(message.readTexts.contains(Q(U"В слове 6 букв")));
-    QVERIFY(message.readTexts.contains(Q(U"ОК")));
+    QCOMPARE(message.name, ToQString(U"Игра"));
+    QVERIFY(message.readTexts.contains(ToQString(U"В слове 6 букв")));
+    QVERIFY(message.readTexts.contains(ToQString(U"ОК")));
 
     Seen yesNo;
     LookAtNextBox(look(yesNo, true));
-    QVERIFY(AskYesNo(owner, Q(U"Новая игра?"))); // answered with the leftmost button
-    QCOMPARE(yesNo.captions, (QStringList{Q(U"Да"), Q(U"Нет")}));
-    QCOMPARE(yesNo.defaultCaption, Q(U"Да"));
+    QVERIFY(AskYesNo(owner, ToQString(U"Новая игра?"))); // answered with the leftmost button
+    QCOMPARE(yesNo.captions, (QStringList{ToQString(U"Да"), ToQString(U"Нет")}));
+    QCOMPARE(yesNo.defaultCaption, ToQString(U"Да"));
     QVERIFY(yesNo.plain);
     QVERIFY(yesNo.stayedOpen);
-    QVERIFY(yesNo.readTexts.contains(Q(U"Новая игра?")));
+    QVERIFY(yesNo.readTexts.contains(ToQString(U"Новая игра?")));
 
     Seen input;
     LookAtNextBox(look(input, false));
-    AskText(owner, Q(U"Слово"), Q(U"Игра"));
-    QCOMPARE(input.captions, (QStringList{Q(U"ОК"), Q(U"Отмена")}));
-    QCOMPARE(input.defaultCaption, Q(U"ОК"));
+    AskText(owner, ToQString(U"Слово"), ToQString(U"Игра"));
+    QCOMPARE(input.captions, (QStringList{ToQString(U"ОК"), ToQString(U"Отмена")}));
+    QCOMPARE(input.defaultCaption, ToQString(U"ОК"));
     QVERIFY(input.plain);
-    QVERIFY(input.readTexts.contains(Q(U"Слово")));
+    QVERIFY(input.readTexts.contains(ToQString(U"Слово")));
 
     // Enter in the input box still confirms what was typed, and Esc still cancels.
     LookAtNextBox([](QDialog* box) {
         QTest::keyClicks(box->findChild<QLineEdit*>(), QStringLiteral("kot"));
         QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Return);
     });
-    QCOMPARE(AskText(owner, Q(U"Слово"), Q(U"Игра")), QStringLiteral("kot"));
+    QCOMPARE(AskText(owner, ToQString(U"Слово"), ToQString(U"Игра")), QStringLiteral("kot"));
     LookAtNextBox([](QDialog* box) {
         QTest::keyClicks(box->findChild<QLineEdit*>(), QStringLiteral("kot"));
         QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Escape);
     });
-    QCOMPARE(AskText(owner, Q(U"Слово"), Q(U"Игра")), QString());
+    QCOMPARE(AskText(owner, ToQString(U"Слово"), ToQString(U"Игра")), QString());
 
     QApplication::setStyle(style);
 }

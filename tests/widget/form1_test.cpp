@@ -16,18 +16,6 @@
 namespace kvarlin::test {
 namespace {
 
-// Eleven lines: lines 0..5 can come up. The random values 0.3, 0.3, 0.9 draw line
-// RoundHalfEven(0.3 * 5) = 2, «собака», with the free positions RoundHalfEven(0.3 * 5 + 1)
-// = 2 and RoundHalfEven(0.9 * 5 + 1) = 6: the field shows «*о***а».
-const std::vector<std::u32string> kWords = {U"кот",  U"дом",          U"собака", U"картошка",
-                                            U"лес",  U"велосипедист", U"сад",    U"мир",
-                                            U"луна", U"река",         U"гора"};
-
-// A text of the game's, as the widgets hold it.
-QString ToQString(const char32_t* text) {
-    return QString::fromStdU32String(text);
-}
-
 // Sends `key` straight to the next box that opens, as `xdotool key --window BOX` does.
 void PressInNextBox(int key) {
     QTimer::singleShot(10, [key] {
@@ -76,7 +64,7 @@ void Form1Test::windowLooksAsDesigned() {
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
-    // A maximise asked from outside (the title bar Qt draws under Wayland) is undone.
+    // A maximise asked from outside (a compositor's shortcut) is undone.
     const QSize size = window.size();
     window.windowHandle()->setWindowStates(Qt::WindowMaximized);
     QTRY_VERIFY(!(window.windowState() & Qt::WindowMaximized));

@@ -21,15 +21,6 @@
 namespace kvarlin::test {
 namespace {
 
-// Lines 0..5 can come up; «картошка» and «велосипедист» are the long ones among them.
-const std::vector<std::u32string> kWords = {U"кот",  U"дом",          U"собака", U"картошка",
-                                            U"лес",  U"велосипедист", U"сад",    U"мир",
-                                            U"луна", U"река",         U"гора"};
-
-QString Q(const char32_t* text) {
-    return QString::fromStdU32String(text);
-}
-
 QWidget* BarOf(QWidget& window) {
     return window.findChild<QWidget*>(QStringLiteral("titleBar"));
 }
@@ -74,7 +65,7 @@ void TitleBarTest::barShowsTheTitleAndItsButtons_data() {
     QTest::addColumn<TitleButtons>("buttons");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("main window") << TitleButtons::MinimiseAndClose
-                                 << QStringList{Q(U"свернуть"), Q(U"закрыть")};
+                                 << QStringList{ToQString(U"свернуть"), ToQString(U"закрыть")};
     QTest::newRow("box") << TitleButtons::None << QStringList{};
 }
 
@@ -82,10 +73,10 @@ void TitleBarTest::barShowsTheTitleAndItsButtons() {
     QFETCH(TitleButtons, buttons);
     QFETCH(QStringList, names);
     QDialog window;
-    window.setWindowTitle(Q(U"Игра"));
+    window.setWindowTitle(ToQString(U"Игра"));
     auto* column = new QVBoxLayout(&window);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    auto* text = new QLabel(Q(U"Не найден файл со словами words.dat."), &window);
+    auto* text = new QLabel(ToQString(U"Не найден файл со словами words.dat."), &window);
     column->addWidget(text);
     AddTitleBar(window, buttons);
     window.show();
@@ -105,7 +96,7 @@ void TitleBarTest::barShowsTheTitleAndItsButtons() {
                              QPoint(edge.center().x(), edge.bottom())}) {
         QCOMPARE(picture.pixelColor(at).rgb(), outline.rgb());
     }
-    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(), Q(U"Игра"));
+    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(), ToQString(U"Игра"));
     QCOMPARE(ButtonNames(*bar), names);
     for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
@@ -114,8 +105,9 @@ void TitleBarTest::barShowsTheTitleAndItsButtons() {
     QVERIFY(InTitleBar(bar));
     QVERIFY(!InTitleBar(text));
     // The bar follows the title.
-    window.setWindowTitle(Q(U"Кварлин слов"));
-    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(), Q(U"Кварлин слов"));
+    window.setWindowTitle(ToQString(U"Кварлин слов"));
+    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(),
+             ToQString(U"Кварлин слов"));
 }
 
 void TitleBarTest::theWindowKeepsItsClientAreaAndControls() {
@@ -123,7 +115,8 @@ void TitleBarTest::theWindowKeepsItsClientAreaAndControls() {
     Form1& window = fixture.Window();
     ShowWithBar(window);
     QWidget* bar = BarOf(window);
-    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(), Q(U"\"Кварлин слов\""));
+    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(),
+             ToQString(U"\"Кварлин слов\""));
     QCOMPARE(bar->geometry(), QRect(1, 1, window.width() - 2, bar->height()));
     // Top to bottom: the bar, the menu bar, the client area of 312 x 210, and only the
     // outline beside them.
@@ -186,7 +179,7 @@ void TitleBarTest::closeButtonEndsTheGameDuringACue() {
     QVERIFY(endedWithinTheCue);
     QCOMPARE(fixture.ExitStatus(), 0);
     QCOMPARE(answerer.seen.size(), 2u);
-    QCOMPARE(answerer.seen.back().text, Q(U"Слово")); // and no «Вы ошиблись.»
+    QCOMPARE(answerer.seen.back().text, ToQString(U"Слово")); // and no «Вы ошиблись.»
 }
 
 void TitleBarTest::minimiseButtonMinimises() {

@@ -43,6 +43,19 @@ public:
     std::size_t next = 0;
 };
 
+// A text of the game's, as the widgets hold it.
+inline QString ToQString(const char32_t* text) {
+    return QString::fromStdU32String(text);
+}
+
+// Eleven lines: lines 0..5 can come up, «картошка» and «велосипедист» the long ones among
+// them. CyclingRandom's 0.3, 0.3, 0.9 draw line RoundHalfEven(0.3 * 5) = 2, «собака», with
+// the free positions RoundHalfEven(0.3 * 5 + 1) = 2 and RoundHalfEven(0.9 * 5 + 1) = 6: the
+// field shows «*о***а».
+inline const std::vector<std::u32string> kWords = {U"кот",  U"дом",          U"собака", U"картошка",
+                                                   U"лес",  U"велосипедист", U"сад",    U"мир",
+                                                   U"луна", U"река",         U"гора"};
+
 // What a modal box showed before the fixture answered it.
 struct SeenBox {
     QString title;
