@@ -268,19 +268,8 @@ void Form1Test::inputDuringASynchronousCueWaitsForItsEnd() {
             return;
         }
         // The player clicks «новое слово» as the cue starts.
-        QWindow* handle = window.windowHandle();
-        const QPointF at = window.Command1()->mapTo(&window, window.Command1()->rect().center());
-        QWindowSystemInterface::handleMouseEvent(handle, at, handle->mapToGlobal(at),
-                                                 Qt::LeftButton, Qt::LeftButton,
-                                                 QEvent::MouseButtonPress);
-        QWindowSystemInterface::handleMouseEvent(handle, at, handle->mapToGlobal(at), Qt::NoButton,
-                                                 Qt::LeftButton, QEvent::MouseButtonRelease);
-        QElapsedTimer cue;
-        cue.start();
-        while (cue.elapsed() < 200) {
-            RepaintWhileCuePlays();
-            QThread::msleep(5);
-        }
+        ClickThroughWindowSystem(window, *window.Command1());
+        CueLasting(200);
         cuesWhenTheCueEnded = fixture.cues.played.size();
     };
     // «с» opens position 1 of «собака»: "op.wav" plays to its end before the letter shows.
@@ -371,12 +360,7 @@ void Form1Test::keysDuringACue() {
             QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, key, Qt::NoModifier);
             QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, key, Qt::NoModifier);
         }
-        QElapsedTimer cue;
-        cue.start();
-        while (cue.elapsed() < 100) {
-            RepaintWhileCuePlays();
-            QThread::msleep(5);
-        }
+        CueLasting(100);
     };
     window.Command3()->click(); // «скажу слово», answered with a wrong word
     QTest::qWait(100);          // time for anything a key left behind to show

@@ -157,20 +157,8 @@ void TitleBarTest::closeButtonEndsTheGameDuringACue() {
         if (mode != CueMode::Synchronous) {
             return;
         }
-        QWindow* handle = window.windowHandle();
-        QAbstractButton* close = Button(window, "close");
-        const QPointF at = close->mapTo(&window, close->rect().center());
-        QWindowSystemInterface::handleMouseEvent(handle, at, handle->mapToGlobal(at),
-                                                 Qt::LeftButton, Qt::LeftButton,
-                                                 QEvent::MouseButtonPress);
-        QWindowSystemInterface::handleMouseEvent(handle, at, handle->mapToGlobal(at), Qt::NoButton,
-                                                 Qt::LeftButton, QEvent::MouseButtonRelease);
-        QElapsedTimer cue;
-        cue.start();
-        while (cue.elapsed() < 100) {
-            RepaintWhileCuePlays();
-            QThread::msleep(5);
-        }
+        ClickThroughWindowSystem(window, *Button(window, "close"));
+        CueLasting(100);
         endedWithinTheCue = window.Ended();
     };
     window.Command3()->click(); // «скажу слово», answered with a wrong word

@@ -1,14 +1,19 @@
 #include "window_fixture.h"
 
 #include "support/program_dir.h"
+#include "ui/qt/cue_wait.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace kvarlin::test {
 
@@ -19,6 +24,24 @@ WindowFixture::WindowFixture(const std::vector<std::u32string>& words) {
     }
     host_ = std::make_unique<ProgramHost>(programDir, CopyCheck::None);
     window_ = std::make_unique<Form1>(*host_, cues, random);
+}
+
+void ClickThroughWindowSystem(QWidget& window, QWidget& target) {
+    QWindow* handle = window.windowHandle();
+    const QPointF at = target.mapTo(&window, target.rect().center());
+    QWindowSystemInterface::handleMouseEvent(handle, at, handle->mapToGlobal(at), Qt::LeftButton,
+                                             Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent(handle, at, handle->mapToGlobal(at), Qt::NoButton,
+                                             Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+void CueLasting(int ms) {
+    QElapsedTimer cue;
+    cue.start();
+    while (cue.elapsed() < ms) {
+        RepaintWhileCuePlays();
+        QThread::msleep(5);
+    }
 }
 
 namespace {

@@ -78,6 +78,14 @@ private:
     std::unique_ptr<Form1> window_;
 };
 
+// A click on `target` as the window system delivers it to `window`: queued, spontaneous,
+// as a player's click during a cue.
+void ClickThroughWindowSystem(QWidget& window, QWidget& target);
+
+// A synchronous cue of `ms` milliseconds: the window repaints and takes its events
+// meanwhile, as the sound module lets it.
+void CueLasting(int ms);
+
 // Answers the next modal box that opens (OK, Yes, or `reply` for an input box) and
 // records what it showed into `seen`.
 void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply = QString());
