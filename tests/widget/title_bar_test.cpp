@@ -18,6 +18,9 @@
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+// Declared before the first use, so that every build sees the same metatype.
+Q_DECLARE_METATYPE(kvarlin::TitleButtons)
+
 namespace kvarlin::test {
 namespace {
 
@@ -181,8 +184,6 @@ void TitleBarTest::minimiseButtonMinimises() {
 
 } // namespace
 } // namespace kvarlin::test
-
-Q_DECLARE_METATYPE(kvarlin::TitleButtons)
 
 QTEST_MAIN(kvarlin::test::TitleBarTest)
 #include "title_bar_test.moc"
