@@ -5,10 +5,6 @@ set -eu
 
 GAME_SOURCE_DIR=$1 # the staged program directory: kvarlin, words.dat, sound/
 
-# The game runs once per user, so every test that starts it, in this build folder or any
-# other, takes the same lock as the smoke tests first.
-exec 9>"${TMPDIR:-/tmp}/kvarlin-play-$(id -u).lock"
-flock -w 120 9 || { echo "FAIL: another game test held the lock for too long" >&2; exit 1; }
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kvarlin-real-window.XXXXXX")
 XVFB_PID=""
 GAME_PIDS=""
@@ -30,6 +26,9 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+
+. "$(dirname "$0")/../support/play_lock.sh"
+take_play_lock 120
 
 # Xvfb picks a free display itself and tells its number, so parallel tests never meet.
 start_xvfb() {

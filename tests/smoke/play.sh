@@ -70,13 +70,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# Only one copy of the game runs per user, so games of different test runs (other build
-# folders, other presets) must take turns.
-exec 9>"${TMPDIR:-/tmp}/kvarlin-play-$(id -u).lock"
-flock -w 90 9 || fail "another game test held the lock for too long"
-if grep -q "@kvarlin-slov-$(id -u)\$" /proc/net/unix 2>/dev/null; then
-    fail "a copy of the game is already running for this user; close it and run the test again"
-fi
+. "$(dirname "$0")/../support/play_lock.sh"
+take_play_lock 90
+refuse_if_a_copy_runs
 
 # A private X server on a display number that it picks itself among the free ones.
 Xvfb -displayfd 8 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \

@@ -68,12 +68,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# One copy of the game runs per user: take turns with the other game tests.
-exec 9>"${TMPDIR:-/tmp}/kvarlin-play-$(id -u).lock"
-flock -w 90 9 || fail "another game test held the lock for too long"
-if grep -q "@kvarlin-slov-$(id -u)\$" /proc/net/unix 2>/dev/null; then
-    fail "a copy of the game is already running for this user; close it and run the test again"
-fi
+. "$(dirname "$0")/../support/play_lock.sh"
+take_play_lock 90
+refuse_if_a_copy_runs
 
 # The compositor on a socket of its own in a runtime directory of its own, on a plain
 # background without a panel, so that only the game's window is grey.

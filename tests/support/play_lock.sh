@@ -1,0 +1,17 @@
+# Sourced by the tests that start the game. Only one copy of the game runs per user, so
+# the game tests of every build folder and preset take turns under one lock. Each caller
+# defines `fail`.
+
+# Waits at most $1 seconds for the lock, which lasts until the calling script ends.
+take_play_lock() {
+    exec 9>"${TMPDIR:-/tmp}/kvarlin-play-$(id -u).lock"
+    flock -w "$1" 9 || fail "another game test held the lock for too long"
+}
+
+# A copy started outside the tests would make the test's own copy end at once; say so
+# instead of failing on a missing window.
+refuse_if_a_copy_runs() {
+    if grep -q "@kvarlin-slov-$(id -u)\$" /proc/net/unix 2>/dev/null; then
+        fail "a copy of the game is already running for this user; close it and run the test again"
+    fi
+}
