@@ -31,10 +31,10 @@ using Clock = std::chrono::steady_clock;
 // The bytes that the cue takes on the device's queue: the game's cues are already in the
 // device's format, so these are the WAV's own samples.
 std::uint32_t QueuedSizeOf(const std::filesystem::path& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 size = 0;
-    if (SDL_LoadWAV(file.c_str(), &spec, &data, &size) == nullptr) {
+    if (SDL_LoadWAV(file.c_str(), &format, &data, &size) == nullptr) {
         std::fprintf(stderr, "kvarlin-cue-latency: %s: %s\n", file.c_str(), SDL_GetError());
         std::exit(1);
     }
