@@ -182,15 +182,18 @@ bool Form1::HoldDuringCue(QWidget* widget, QEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // Every event of the program passes here: only a key, or the player's input during a
+    // cue, is looked at further.
+    const bool duringCue = cuePlaying_ && event->spontaneous();
+    if (Ended() || (!duringCue && event->type() != QEvent::KeyPress)) {
+        return false;
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (Ended() || widget == nullptr || widget->window() != this || InTitleBar(widget)) {
+    if (widget == nullptr || widget->window() != this || InTitleBar(widget)) {
         return false; // keys in a box go to the box; the title bar is the frame's
     }
-    if (cuePlaying_ && event->spontaneous()) {
+    if (duringCue) {
         return HoldDuringCue(widget, event);
-    }
-    if (event->type() != QEvent::KeyPress) {
-        return false;
     }
     // A key that the focused control ignores travels on to its parents as the same event:
     // act on its first delivery only, the one to the control that has the focus.
