@@ -56,6 +56,12 @@ SDL_AudioDeviceID OpenDevice() {
     return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
 }
 
+// The bytes of one frame (a sample of every channel) of a loaded WAV; 0 for a format
+// that has none.
+std::size_t FrameBytes(const SDL_AudioSpec& wav) {
+    return static_cast<std::size_t>(SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels);
+}
+
 // The samples of a loaded WAV in the device's format. SDL_AudioCVT rather than an audio
 // stream: the stream's resampler drops the last few milliseconds of a cue on flushing, and
 // a cue must last exactly as long as its file.
@@ -67,8 +73,7 @@ std::optional<std::vector<std::uint8_t>> ToDeviceFormat(const SDL_AudioSpec& wav
     if (needed < 0) {
         return std::nullopt;
     }
-    const auto frameBytes =
-        static_cast<std::size_t>(SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels);
+    const std::size_t frameBytes = FrameBytes(wav);
     if (frameBytes == 0) {
         return std::nullopt;
     }
@@ -93,8 +98,7 @@ std::optional<std::vector<std::uint8_t>> ToDeviceFormat(const SDL_AudioSpec& wav
 
 // Whether `size` bytes of audio in the format `wav` last no longer than `longest`.
 bool SoundsNoLongerThan(const SDL_AudioSpec& wav, Uint32 size, std::chrono::seconds longest) {
-    const auto frameBytes =
-        static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels);
+    const std::size_t frameBytes = FrameBytes(wav);
     if (frameBytes == 0 || wav.freq <= 0) {
         return false;
     }
