@@ -35,20 +35,21 @@ class GameBox final : public QDialog {
 public:
     GameBox(const BoxOwner& owner, const QString& title, const QString& text, bool withEntry)
         : QDialog(owner.window), owner_(owner) {
+        const QString shown = BoxText(text);
         setWindowTitle(title);
         setAccessibleName(title);
-        setAccessibleDescription(BoxText(text));
+        setAccessibleDescription(shown);
         auto* column = new QVBoxLayout(this);
         column->setSizeConstraint(QLayout::SetFixedSize);
-        text_ = new QLabel(BoxText(text), this);
-        text_->setTextFormat(Qt::PlainText);
-        text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(text_);
+        auto* label = new QLabel(shown, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(label);
         if (withEntry) {
             entry_ = new QLineEdit(this);
             entry_->setMinimumWidth(240);
-            entry_->setAccessibleName(BoxText(text));
-            text_->setBuddy(entry_);
+            entry_->setAccessibleName(shown);
+            label->setBuddy(entry_);
             column->addWidget(entry_);
         }
         buttons_ = new QHBoxLayout;
@@ -121,7 +122,6 @@ private:
     }
 
     BoxOwner owner_;
-    QLabel* text_ = nullptr;
     QLineEdit* entry_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
     bool refusesToClose_ = false;
