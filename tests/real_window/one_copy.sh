@@ -57,17 +57,15 @@ kill -KILL "$game"
 wait "$game" 2>/dev/null || true
 GAME_PIDS=""
 
-# --- a squatter of another user on the game's socket name ---
-# The name a copy of this user listens on; another user's process binds it first.
-name="kvarlin-slov-$(id -u)"
-stranger=65534
-[ "$(id -u)" -ne "$stranger" ] || fail "the test needs a user other than $stranger"
-command -v setpriv >/dev/null || fail "setpriv (util-linux) is missing"
-for how in bind listen dgram; do
-    ready="$WORK/squatter-ready.$how"
-    rm -f "$ready"
-    # The squatter says it holds the name on a pipe, then waits for its end.
-    setpriv --reuid=$stranger --regid=$stranger --clear-groups /usr/bin/python3 -c '
+# Binds a socket of kind $1 (bind: a stream socket that does not listen; listen; dgram) on
+# the game's socket name $name, run through the command prefix after $2, and waits until it
+# holds the name; its pid is in $holder. $2 names it in a failure.
+hold_name() {
+    how=$1 who=$2
+    shift 2
+    ready=$(mktemp "$WORK/ready.XXXXXX")
+    # The holder says it holds the name on a pipe, then waits for its end.
+    "$@" /usr/bin/python3 -c '
 import socket, sys, time
 how, name = sys.argv[1], sys.argv[2]
 kind = socket.SOCK_DGRAM if how == "dgram" else socket.SOCK_STREAM
@@ -78,14 +76,26 @@ if how == "listen":
 print("ready", flush=True)
 time.sleep(600)
 ' "$how" "$name" >"$ready" 2>&1 &
-    squatter=$!
-    GAME_PIDS=$squatter
+    holder=$!
+    GAME_PIDS=$holder
     for _ in $(seq 1 100); do
         grep -q ready "$ready" 2>/dev/null && break
-        kill -0 "$squatter" 2>/dev/null || fail "the squatter ($how) did not start: $(cat "$ready")"
+        kill -0 "$holder" 2>/dev/null || fail "$who did not start: $(cat "$ready")"
         sleep 0.05
     done
-    grep -q ready "$ready" || fail "the squatter ($how) did not take the name"
+    grep -q ready "$ready" || fail "$who did not take the name"
+}
+
+# --- a squatter of another user on the game's socket name ---
+# The name a copy of this user listens on; another user's process binds it first.
+name="kvarlin-slov-$(id -u)"
+stranger=65534
+[ "$(id -u)" -ne "$stranger" ] || fail "the test needs a user other than $stranger"
+command -v setpriv >/dev/null || fail "setpriv (util-linux) is missing"
+for how in bind listen dgram; do
+    hold_name "$how" "the squatter ($how)" \
+        setpriv --reuid=$stranger --regid=$stranger --clear-groups
+    squatter=$holder
     start_game
     GAME_PIDS="$game $squatter"
     if [ -z "$window" ]; then
@@ -101,21 +111,7 @@ done
 
 # --- a socket of this user on the name that does not listen, as a copy has between its
 # bind and its listen (and an older copy of the game always had) ---
-ready="$WORK/own-ready"
-/usr/bin/python3 -c '
-import socket, sys, time
-s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-s.bind("\0" + sys.argv[1])
-print("ready", flush=True)
-time.sleep(600)
-' "$name" >"$ready" 2>&1 &
-holder=$!
-GAME_PIDS=$holder
-for _ in $(seq 1 100); do
-    grep -q ready "$ready" 2>/dev/null && break
-    sleep 0.05
-done
-grep -q ready "$ready" || fail "this user's socket did not take the name"
+hold_name bind "this user's socket"
 "$WORK/program/kvarlin" >"$WORK/out.own" 2>&1 &
 game=$!
 GAME_PIDS="$game $holder"
