@@ -10,13 +10,18 @@ namespace {
 
 constexpr char32_t kWordFileName[] = U"words.dat";
 
+std::u32string Count(std::size_t value) {
+    return Decimal(static_cast<std::int64_t>(value));
+}
+
 std::u32string ReadProblemText(ReadProblem problem) {
     const std::u32string file = kWordFileName;
     switch (problem) {
     case ReadProblem::Missing:
         return U"Не найден файл со словами " + file + U".";
     case ReadProblem::TooLarge:
-        return U"Файл со словами " + file + U" слишком велик: в нём больше 64 МБ.";
+        return U"Файл со словами " + file + U" слишком велик: в нём больше " +
+               Count(kLargestWordFile >> 20) + U" МБ.";
     case ReadProblem::IsDirectory:
         return U"Файл со словами " + file + U" не читается: на его месте папка.";
     case ReadProblem::Unreadable:
@@ -24,10 +29,6 @@ std::u32string ReadProblemText(ReadProblem problem) {
         break;
     }
     return U"Файл со словами " + file + U" не читается.";
-}
-
-std::u32string Count(std::size_t value) {
-    return Decimal(static_cast<std::int64_t>(value));
 }
 
 // «от 3 до 7 букв», «от 11 букв и длиннее»: the band's lengths as the draw knows them.
