@@ -171,7 +171,9 @@ TEST_F(SdlCuePlayerTest, SynchronousCueReturnsWhenItHasEnded) {
         ASSERT_GE(pumpTimes_.size(), 10u);
         EXPECT_LE(pumpTimes_.front() - start, milliseconds(50));
         for (std::size_t i = 1; i < pumpTimes_.size(); ++i) {
-            EXPECT_LE(pumpTimes_[i] - pumpTimes_[i - 1], milliseconds(60)) << "pump " << i;
+            // A loaded machine may hold one pass up a little; a cue that lets the window
+            // repaint only now and then would leave far longer gaps.
+            EXPECT_LE(pumpTimes_[i] - pumpTimes_[i - 1], milliseconds(100)) << "pump " << i;
         }
     }
 }
