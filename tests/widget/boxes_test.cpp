@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QWindow>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <functional>
@@ -46,7 +48,7 @@ private:
 // Runs `look` on the next box that opens, then answers it with its first button.
 void LookAtNextBox(std::function<void(QDialog*)> look) {
     QTimer::singleShot(10, [look] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<QDialog*>(OpenBox());
         if (box == nullptr || !box->isVisible()) {
             LookAtNextBox(look);
             return;
@@ -83,6 +85,7 @@ private slots:
     void buttonsKeepOneOrderUnderEveryLayout();
     void boxesOpenBesideTheWord_data();
     void boxesOpenBesideTheWord();
+    void theWindowTakesNoInputWhileABoxIsOpen();
 };
 
 void BoxesTest::buttonsKeepOneOrderUnderEveryLayout_data() {
@@ -231,6 +234,51 @@ void BoxesTest::boxesOpenBesideTheWord() {
             QVERIFY(qAbs(box.center().x() - window.frameGeometry().center().x()) <= 1);
         }
     }
+}
+
+// The box is a plain transient of the window, not modal to the window system (GNOME's
+// mutter would pin a modal one over the word); the game holds the window's input itself
+// while it is open: a click on «новое слово» draws no word, a close request is refused,
+// and the focus that the window manager gives the window goes back to the box.
+void BoxesTest::theWindowTakesNoInputWhileABoxIsOpen() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    bool nonModal = false;
+    bool transient = false;
+    bool backToTheBox = false;
+    int pressed = 0;
+    QObject::connect(window.Command1(), &QPushButton::pressed, [&pressed] { ++pressed; });
+    LookAtNextBox([&](QDialog* box) {
+        nonModal = box->windowHandle()->modality() == Qt::NonModal;
+        transient = box->windowHandle()->transientParent() == window.windowHandle();
+        ClickThroughWindowSystem(window, *window.Command1());
+        QWindowSystemInterface::handleCloseEvent(window.windowHandle());
+        QWindowSystemInterface::handleWindowActivated(window.windowHandle());
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QTRY_VERIFY(QApplication::activeWindow() == box);
+        backToTheBox = true;
+        QVERIFY(OpenBox() == box);
+    });
+    window.menuBar()->actions()[0]->menu()->actions()[0]->trigger(); // «о игре»
+    QVERIFY(nonModal);
+    QVERIFY(transient);
+    QVERIFY(backToTheBox);
+    QVERIFY(OpenBox() == nullptr);
+    QVERIFY(!window.Ended());
+    QVERIFY(window.isVisible());
+    QCOMPARE(pressed, 0);
+
+    // With the box gone, the same click and close act again.
+    LookAtNextBox([](QDialog*) {});
+    ClickThroughWindowSystem(window, *window.Command1());
+    QTRY_COMPARE(pressed, 1);
+    QTRY_VERIFY(!window.State().word.empty());
+    QWindowSystemInterface::handleCloseEvent(window.windowHandle());
+    QTRY_VERIFY(window.Ended());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ui/qt/boxes.h"
 #include "ui/qt/cue_wait.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/word_field.h"
@@ -19,7 +20,7 @@ namespace {
 // Sends `key` straight to the next box that opens, as `xdotool key --window BOX` does.
 void PressInNextBox(int key) {
     QTimer::singleShot(10, [key] {
-        QWidget* box = QApplication::activeModalWidget();
+        QWidget* box = OpenBox();
         if (box == nullptr || !box->isVisible()) {
             PressInNextBox(key);
             return;
@@ -64,11 +65,13 @@ void Form1Test::windowLooksAsDesigned() {
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
-    // A maximise asked from outside (a compositor's shortcut) is undone.
+    // A maximise or a fullscreen asked from outside (a compositor's shortcut) is undone.
     const QSize size = window.size();
-    window.windowHandle()->setWindowStates(Qt::WindowMaximized);
-    QTRY_VERIFY(!(window.windowState() & Qt::WindowMaximized));
-    QCOMPARE(window.size(), size);
+    for (const Qt::WindowState asked : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        window.windowHandle()->setWindowStates(asked);
+        QTRY_VERIFY(!(window.windowState() & asked));
+        QCOMPARE(window.size(), size);
+    }
 
     // Twips / 15, rounded: e.g. Command2 at 1778 x 1701 twips is 118.5 x 113.4 pixels.
     struct Place {
@@ -156,10 +159,19 @@ void Form1Test::menuBoxesShowTheirTexts() {
     QCOMPARE(seen.size(), 3u);
     QCOMPARE(seen[2].text, seen[0].text);
 
+    // Without an active window (no window manager gave it the focus) the menu's shortcut
+    // does not fire; F1 comes to the window as a key and opens the about box all the same.
+    QWindowSystemInterface::handleWindowActivated(nullptr);
+    QTRY_VERIFY(QApplication::activeWindow() == nullptr);
+    AnswerNextBox(seen);
+    QTest::keyClick(window.Command1(), Qt::Key_F1);
+    QCOMPARE(seen.size(), 4u);
+    QCOMPARE(seen[3].text, seen[0].text);
+
     // Keys sent to a box stay in it: Esc closes the about box, and the game goes on.
     PressInNextBox(Qt::Key_Escape);
     items[0]->trigger();
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(OpenBox() == nullptr);
     QVERIFY(!window.Ended());
 }
 

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "support/program_dir.h"
+#include "ui/qt/boxes.h"
 #include "ui/qt/cue_wait.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ bool Answer(QWidget* box, std::vector<SeenBox>& seen, const QString& reply) {
 
 BoxAnswerer::BoxAnswerer(std::vector<QString> replies) : replies_(std::move(replies)) {
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-        QWidget* box = QApplication::activeModalWidget();
+        QWidget* box = OpenBox();
         if (box == nullptr || !box->isVisible()) {
             return;
         }
@@ -84,7 +85,7 @@ BoxAnswerer::BoxAnswerer(std::vector<QString> replies) : replies_(std::move(repl
 void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply) {
     // Polls until the box is up: it opens inside the handler, after this returns.
     QTimer::singleShot(10, [&seen, reply] {
-        QWidget* box = QApplication::activeModalWidget();
+        QWidget* box = OpenBox();
         if (box == nullptr) {
             AnswerNextBox(seen, reply);
             return;

@@ -3,14 +3,18 @@
 #include "rules/texts.h"
 #include "ui/qt/title_bar.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,6 +23,67 @@ namespace kvarlin {
 namespace {
 
 const QString kTitle = QString::fromStdU32String(kBoxTitle);
+
+// The box that is open, if any.
+QPointer<QWidget> openBox;
+
+// While a box is open the rest of the program takes no input: the player's clicks, keys
+// and wheel turns in its other windows are dropped, a request to close one of them is
+// refused, and when the window manager gives one of them the focus it goes back to the box.
+// The box is not modal to the window system: GNOME's mutter pins a modal dialog over the
+// middle of its window (attach-modal-dialogs), over the word and the status lines, wherever
+// the program asked for it. A plain transient box keeps the place the game gives it and
+// stays above its window on every window manager.
+class InputGate final : public QObject {
+public:
+    explicit InputGate(QWidget& box) : box_(box) { qApp->installEventFilter(this); }
+    ~InputGate() override { qApp->removeEventFilter(this); }
+    InputGate(const InputGate&) = delete;
+    InputGate& operator=(const InputGate&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() == &box_) {
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::Close:
+            if (!widget->isWindow()) {
+                return false;
+            }
+            event->ignore();
+            return true;
+        case QEvent::WindowActivate:
+            QTimer::singleShot(0, &box_, [this] {
+                box_.raise();
+                box_.activateWindow();
+            });
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            return event->spontaneous();
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget& box_;
+};
 
 // Texts hold CR LF where a new line starts.
 QString BoxText(const QString& text) {
@@ -84,7 +149,7 @@ public:
         }
         adjustSize();
         PlaceBesideOwner();
-        return exec();
+        return RunHoldingInput();
     }
 
 protected:
@@ -104,6 +169,22 @@ protected:
     }
 
 private:
+    // Shows the box and waits for its answer, the rest of the program held (InputGate).
+    int RunHoldingInput() {
+        InputGate gate(*this);
+        const QPointer<QWidget> outer = openBox;
+        openBox = this;
+        QEventLoop loop;
+        connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+        show();
+        raise();
+        activateWindow();
+        loop.exec(QEventLoop::DialogExec);
+        hide(); // when the program's end left the loop first
+        openBox = outer;
+        return result();
+    }
+
     // The box's frame is not known before it is shown; the window manager gives it the
     // same borders as the main window.
     void PlaceBesideOwner() {
@@ -155,6 +236,10 @@ QPoint BoxPlace(QSize box, QRect window, QRect keep, QRect screen) {
         }
     }
     return onScreen(choices[0]); // a screen too small for both: the box at least shows whole
+}
+
+QWidget* OpenBox() {
+    return openBox;
 }
 
 void ShowMessageBox(const BoxOwner& owner, const QString& text) {

@@ -25,6 +25,10 @@ bool AskYesNo(const BoxOwner& owner, const QString& text);
 // The text exactly as typed; the empty text when cancelled or closed.
 QString AskText(const BoxOwner& owner, const QString& prompt, const QString& title);
 
+// The box that is open now, or nullptr. The boxes hold the rest of the program's input
+// themselves: the window system is not told that they are modal.
+QWidget* OpenBox();
+
 // Where a box of frame size `box` opens: where it leaves `keep` (the word field and the
 // status lines, in screen coordinates) in sight and lies wholly within `screen`; first
 // choice centred just below `window`, the main window's frame.

@@ -205,6 +205,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     lastKey_ = event;
     lastKeyTime_ = keyEvent->timestamp();
     lastKeyTarget_ = widget;
+    if (keyEvent->key() == Qt::Key_F1) {
+        // The menu's shortcut takes F1 in an active window, and the key never comes here.
+        // A window that no window manager has activated gets it as a plain key.
+        Handle([this] { ShowAboutBox(*this); });
+    }
     const std::uint16_t key = VirtualKeyOf(keyEvent->key());
     Handle([this, widget, key] {
         WindowKeyDown(game_, *this, key);
@@ -240,9 +245,11 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 void Form1::changeEvent(QEvent* event) {
-    // A maximise asked from outside (a compositor's shortcut) leaves the window as it is.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
-        setWindowState(windowState() & ~Qt::WindowMaximized);
+    // A maximise or a fullscreen asked from outside (a compositor's shortcut, wmctrl, a
+    // window rule) leaves the window as it is.
+    constexpr Qt::WindowStates kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kResized)) {
+        setWindowState(windowState() & ~kResized);
     }
     QMainWindow::changeEvent(event);
 }
