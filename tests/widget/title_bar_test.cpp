@@ -107,6 +107,23 @@ void TitleBarTest::barShowsTheTitleAndItsButtons() {
     }
     QVERIFY(InTitleBar(bar));
     QVERIFY(!InTitleBar(text));
+    // The caption reads at 4.5:1 or better on the bar, active and inactive; the old
+    // inactive bar, white on #B8B8B8, read at about 2:1.
+    QCOMPARE(qRound(Contrast(Qt::white, Qt::black) * 100), 2100);
+    QCOMPARE(qRound(Contrast(Qt::white, QColor(0xB8, 0xB8, 0xB8)) * 100), 198);
+    for (const bool active : {true, false}) {
+        QWindowSystemInterface::handleWindowActivated(active ? window.windowHandle() : nullptr);
+        QTRY_COMPARE(window.isActiveWindow(), active);
+        const QImage bar_picture = bar->grab().toImage();
+        const QColor ground = bar_picture.pixelColor(2, 2);
+        const QColor ink = bar->findChild<QLabel*>(QStringLiteral("caption"))
+                               ->palette()
+                               .color(QPalette::WindowText);
+        QVERIFY2(
+            Contrast(ink, ground) >= 4.5,
+            qPrintable(
+                QStringLiteral("%1 on %2, active %3").arg(ink.name(), ground.name()).arg(active)));
+    }
     // The bar follows the title.
     window.setWindowTitle(ToQString(U"Кварлин слов"));
     QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(),

@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kvarlin {
 namespace {
 
@@ -17,12 +20,28 @@ constexpr int kButtonWidth = 26; // pixels; the bar is as tall as its caption ne
 constexpr int kGlyph = 8;        // the side of the square a button's sign is drawn in
 constexpr int kBorder = 1;       // the outline round the window, in pixels
 
+// The bar's ground and the colour of its caption and signs: the palette's highlight for an
+// active window, its mid tone for an inactive one, with black or white ink, whichever
+// reads better; a ground too close to both is darkened or lightened until the ink reads at
+// kLeastContrast or better.
+struct BarColours {
+    QColor ground;
+    QColor ink;
+};
+BarColours Colours(const QWidget& bar) {
+    QColor ground = bar.palette().color(bar.isActiveWindow() ? QPalette::Highlight : QPalette::Mid);
+    const bool white = Contrast(Qt::white, ground) >= Contrast(Qt::black, ground);
+    const QColor ink = white ? QColor(Qt::white) : QColor(Qt::black);
+    for (int step = 0; step < 20 && Contrast(ink, ground) < kLeastContrast; ++step) {
+        ground = white ? ground.darker(110) : ground.lighter(110);
+    }
+    return {ground, ink};
+}
 QColor Ground(const QWidget& bar) {
-    return bar.palette().color(bar.isActiveWindow() ? QPalette::Highlight : QPalette::Mid);
+    return Colours(bar).ground;
 }
 QColor Ink(const QWidget& bar) {
-    return bar.palette().color(bar.isActiveWindow() ? QPalette::HighlightedText
-                                                    : QPalette::BrightText);
+    return Colours(bar).ink;
 }
 
 // A button of the frame: a sign on the bar's ground, drawn without smoothing so that it
@@ -141,6 +160,19 @@ private:
 };
 
 } // namespace
+
+double Contrast(const QColor& a, const QColor& b) {
+    // The relative luminance of the sRGB colour, as WCAG 2 defines it.
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 bool DrawsOwnTitleBars() {
     return QGuiApplication::platformName() == QLatin1String("wayland");

@@ -1,5 +1,6 @@
 #pragma once
 
+class QColor;
 class QWidget;
 
 namespace kvarlin {
@@ -21,6 +22,11 @@ enum class TitleButtons {
 // button would; «свернуть» minimises it. The window grows by the bar and the outline; the
 // layout inside keeps its size and places.
 void AddTitleBar(QWidget& window, TitleButtons buttons);
+
+// The contrast ratio of two colours, from 1 to 21 (WCAG 2). The bar's caption and signs
+// read at kLeastContrast or better on its ground, active or inactive.
+double Contrast(const QColor& a, const QColor& b);
+inline constexpr double kLeastContrast = 4.5;
 
 // True for the bar and what lies on it: input there is the frame's, not the game's.
 bool InTitleBar(const QWidget* widget);
