@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     kvarlin::ClockRandom random;
     kvarlin::SoundModuleCuePlayer cues(programDir);
     kvarlin::Form1 form(host, cues, random);
+    host.OnLaterStart([&form] { form.BringBack(); });
     if (!form.Load()) {
         return host.ExitStatus();
     }

@@ -1,12 +1,29 @@
 #include "app/program_host.h"
 
+#include "app/app_id.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
 namespace kvarlin {
 
 bool ProgramHost::ClaimOnlyCopy() {
-    return check_ == CopyCheck::None || instance_.Claim();
+    if (check_ == CopyCheck::None) {
+        return true;
+    }
+    switch (busName_.Claim(kAppId, [this] {
+        if (bringBack_) {
+            bringBack_();
+        }
+    })) {
+    case BusClaim::Ours:
+        return true;
+    case BusClaim::AnotherCopy:
+        return false;
+    case BusClaim::NoBus:
+        break;
+    }
+    return instance_.Claim();
 }
 
 void ProgramHost::EndProgram(int exitStatus) {

@@ -49,6 +49,8 @@ prepare_dirs() {
     cp -a "$GAME_SOURCE_DIR"/. "$WORK/program/"
     export HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/runtime"
     unset XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME
+    # No session bus: the one-copy socket decides (a test that wants the bus sets it again).
+    unset DBUS_SESSION_BUS_ADDRESS
     export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 }
 

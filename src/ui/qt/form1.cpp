@@ -125,6 +125,19 @@ bool Form1::Load() {
     return !Ended();
 }
 
+void Form1::BringBack() {
+    if (Ended() || !isVisible()) {
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    if (QWidget* box = OpenBox()) {
+        box->raise();
+        box->activateWindow();
+    }
+}
+
 void Form1::Handle(const std::function<void()>& handler) {
     if (Ended() || busy_) {
         return;

@@ -35,6 +35,8 @@ public:
     // The game's own: once it has ended, the window is hidden and runs no handler.
     bool Ended() const { return game_.Ended(); }
     const GameState& State() const { return game_.State(); }
+    // Another start of the game: the window comes back, un-minimised, raised and active.
+    void BringBack();
 
     // The controls, under the names the game gives them.
     QLabel* Label1() const { return label1_; }

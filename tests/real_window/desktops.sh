@@ -1,0 +1,209 @@
+#!/bin/bash
+# The game under a desktop's window manager on a private X server: GNOME's mutter with the
+# GNOME session's own setting (attach-modal-dialogs=true, from a private schema folder)
+# and KDE's kwin_x11.
+#   - the length box, the letter box and the boxes of a purchase open where the word field
+#     and the three status lines stay in sight, above the window; while one is open, a click
+#     on the window opens nothing;
+#   - a fullscreen asked through the window manager leaves the window at its fixed size;
+#   - a second start, while the window is minimised, ends at once, silently, with status 0,
+#     and brings the window back, un-minimised and active.
+# Without the window manager's program the check is skipped (status 77).
+#
+# usage: desktops.sh PROGRAM_DIR SEND_CLOSE mutter|kwin [SHOT.png]
+set -eu
+desktop=$3
+shot=${4:-}
+case "$desktop" in
+    mutter) wm_program=mutter ;;
+    kwin) wm_program=kwin_x11 ;;
+    *) echo "desktops.sh: unknown desktop $desktop" >&2; exit 2 ;;
+esac
+for tool in "$wm_program" wmctrl xprop xwininfo dbus-run-session glib-compile-schemas; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+# Everything below on a session bus of its own, as in a desktop session; it starts no
+# services (the window managers would ask it for KDE's and GNOME's daemons).
+if [ -z "${KVARLIN_DESKTOP_BUS:-}" ]; then
+    config=$(mktemp "${TMPDIR:-/tmp}/kvarlin-bus.XXXXXX")
+    cat >"$config" <<XML
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=${TMPDIR:-/tmp}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+XML
+    status=0
+    KVARLIN_DESKTOP_BUS=1 dbus-run-session --config-file="$config" -- bash "$0" "$@" || status=$?
+    rm -f "$config"
+    exit "$status"
+fi
+bus=$DBUS_SESSION_BUS_ADDRESS
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+prepare_dirs
+export DBUS_SESSION_BUS_ADDRESS=$bus
+
+wm_pid=""
+stop_wm() {
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+    fi
+}
+trap 'stop_wm; cleanup' EXIT
+
+case "$desktop" in
+    mutter)
+        # GNOME's session sets attach-modal-dialogs through gnome-shell's schema override;
+        # the same override, compiled into a folder of the test's own.
+        schemas="$WORK/schemas"
+        mkdir -p "$schemas"
+        cp /usr/share/glib-2.0/schemas/org.gnome.mutter.gschema.xml "$schemas/"
+        printf '[org.gnome.mutter:GNOME]\nattach-modal-dialogs=true\n' \
+            >"$schemas/90_gnome.gschema.override"
+        glib-compile-schemas "$schemas"
+        [ "$(GSETTINGS_SCHEMA_DIR=$schemas XDG_CURRENT_DESKTOP=GNOME \
+            gsettings get org.gnome.mutter attach-modal-dialogs)" = true ] ||
+            fail "the GNOME override did not take"
+        GSETTINGS_SCHEMA_DIR=$schemas XDG_CURRENT_DESKTOP=GNOME \
+            mutter --x11 --replace --sm-disable >"$WORK/wm.log" 2>&1 &
+        ;;
+    kwin)
+        kwin_x11 --replace >"$WORK/wm.log" 2>&1 &
+        ;;
+esac
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm_pid" 2>/dev/null || fail "$wm_program did not start: $(tail -5 "$WORK/wm.log")"
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$wm_program is not managing"
+sleep 1
+
+start_game
+[ -n "$window" ] || fail "no window"
+geometry() { xwininfo -id "$1" | sed -n "s/^ *$2: *//p"; }
+win_x=$(geometry "$window" "Absolute upper-left X")
+win_y=$(geometry "$window" "Absolute upper-left Y")
+win_w=$(geometry "$window" Width)
+win_h=$(geometry "$window" Height)
+menubar=$((win_h - 210))
+# The status lines and the word field, in screen pixels: from the first line's top (19 px
+# into the client area) to the field's foot (98), across the field (16 to 297).
+keep_top=$((win_y + menubar + 19)) keep_bottom=$((win_y + menubar + 98))
+keep_left=$((win_x + 16)) keep_right=$((win_x + 297))
+
+# The box $1 with its frame (the window manager's _NET_FRAME_EXTENTS) as LEFT TOP RIGHT BOTTOM.
+framed() {
+    local x y w h l=0 r=0 t=0 b=0 extents
+    x=$(geometry "$1" "Absolute upper-left X") y=$(geometry "$1" "Absolute upper-left Y")
+    w=$(geometry "$1" Width) h=$(geometry "$1" Height)
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+    if [ -n "$extents" ]; then
+        IFS=, read -r l r t b <<<"$extents"
+    fi
+    echo "$((x - l)) $((y - t)) $((x + w - 1 + r)) $((y + h - 1 + b))"
+}
+# Fails when box $1 covers the word field or a status line, or lies under the window.
+check_box() {
+    local left top right bottom what=$2
+    read -r left top right bottom <<<"$(framed "$1")"
+    if [ "$right" -ge "$keep_left" ] && [ "$left" -le "$keep_right" ] &&
+        [ "$bottom" -ge "$keep_top" ] && [ "$top" -le "$keep_bottom" ]; then
+        fail "$what ($left,$top to $right,$bottom) covers the word or the status lines ($keep_left,$keep_top to $keep_right,$keep_bottom)"
+    fi
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ' ' | tr , '\n')
+    below=$(grep -nxi "$(printf '0x%x' "$window")" <<<"$stacking" | cut -d: -f1)
+    above=$(grep -nxi "$(printf '0x%x' "$1")" <<<"$stacking" | cut -d: -f1)
+    [ -n "$below" ] && [ -n "$above" ] && [ "$above" -gt "$below" ] ||
+        fail "$what is not above the window in the stacking order"
+    echo "ok: $what at $left,$top to $right,$bottom leaves the word and the status lines in sight"
+}
+# The box that opens within $1 tenths of a second, once it has settled on the screen.
+settled_box() {
+    wait_box "$game" "$1" >/dev/null || return 1
+    sleep 0.5
+    boxes_of "$game" | tail -n 1
+}
+# Answers every box that is open with Return until none is left.
+answer_boxes() {
+    for _ in $(seq 6); do
+        box=$(settled_box 10) || return 0
+        xdotool windowactivate "$box" 2>/dev/null || xdotool windowfocus "$box" 2>/dev/null || true
+        sleep 0.2
+        xdotool key Return 2>/dev/null || true
+        wait_no_box "$game" 20 || true
+    done
+}
+
+# «новое слово»: the box with the word's length.
+click_button "$window" 55 160
+box=$(settled_box 100) || fail "no box with the word's length"
+check_box "$box" "the length box"
+if [ -n "$shot" ]; then
+    import -window root "$shot"
+fi
+# The window takes no input while the box is open: «новое слово» again opens nothing.
+click_button "$window" 55 160
+sleep 0.5
+[ "$(boxes_of "$game" | wc -l)" -eq 1 ] || fail "a click on the window opened another box"
+answer_boxes
+kill -0 "$game" 2>/dev/null || fail "the game ended"
+
+# «ход»: the box that asks for a letter; cancelled with Esc.
+click_button "$window" 157 122
+box=$(settled_box 100) || fail "no box asking for a letter"
+check_box "$box" "the letter box"
+xdotool windowactivate "$box" 2>/dev/null || true
+sleep 0.2
+xdotool key Escape
+wait_no_box "$game" 50 || fail "Esc did not close the letter box"
+
+# «куплю букву»: the price question (or the bankruptcy's message), and what follows.
+click_button "$window" 150 160
+box=$(settled_box 100) || fail "no box after «куплю букву»"
+check_box "$box" "the purchase's box"
+answer_boxes
+kill -0 "$game" 2>/dev/null || fail "the game ended"
+
+# A fullscreen asked through the window manager is undone: the window keeps its size.
+wmctrl -i -r "$window" -b add,fullscreen
+sleep 1.5
+[ "$(geometry "$window" Width)x$(geometry "$window" Height)" = "${win_w}x${win_h}" ] ||
+    fail "after a fullscreen request the window is $(geometry "$window" Width)x$(geometry "$window" Height)"
+xprop -id "$window" _NET_WM_STATE | grep -q FULLSCREEN && fail "the window is still fullscreen"
+echo "ok: a fullscreen request left the window at ${win_w}x${win_h} (client area 312x210)"
+
+# A second start while the window is minimised brings it back.
+xdotool windowminimize "$window"
+for _ in $(seq 50); do
+    xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN && break
+    sleep 0.1
+done
+xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN || fail "the window did not minimise"
+start=$(date +%s%N)
+status=0
+timeout 10 "$WORK/program/kvarlin" >"$WORK/second.txt" 2>&1 || status=$?
+elapsed=$((($(date +%s%N) - start) / 1000000))
+[ "$status" -eq 0 ] || fail "the second copy ended with status $status"
+[ ! -s "$WORK/second.txt" ] || fail "the second copy wrote: $(cat "$WORK/second.txt")"
+[ "$elapsed" -lt 3000 ] || fail "the second copy took $elapsed ms"
+for _ in $(seq 50); do
+    if ! xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN &&
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; then
+        break
+    fi
+    sleep 0.1
+done
+xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN && fail "the window is still minimised"
+[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] || fail "the window is not active"
+echo "ok: a second start ended after $elapsed ms and brought the minimised window back"
+kill -0 "$game" 2>/dev/null || fail "the first copy ended"
