@@ -3,6 +3,7 @@
 #include "app/app_id.h"
 #include "app/first_frame.h"
 #include "app/program_host.h"
+#include "app/session_bus.h"
 #include "app/sound_module_cue_player.h"
 #include "rules/random_source.h"
 #include "ui/qt/form1.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     char programName[] = "kvarlin";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
+    kvarlin::KeepOffAutolaunchedBus();
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("kvarlin"));
     QApplication::setDesktopFileName(QLatin1String(kvarlin::kAppId));

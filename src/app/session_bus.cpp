@@ -26,8 +26,7 @@ QString ObjectPath(const char* appId) {
 }
 
 // A session bus is there when its address is given or the user's runtime directory holds
-// its socket. Without either, the bus library would start a bus of its own (dbus-launch),
-// which writes files into the home folder.
+// its socket.
 bool SessionBusExists() {
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
         return true;
@@ -59,6 +58,12 @@ private:
 };
 
 } // namespace
+
+void KeepOffAutolaunchedBus() {
+    if (!SessionBusExists()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+}
 
 BusName::BusName() = default;
 BusName::~BusName() = default;

@@ -18,6 +18,12 @@ enum class BusClaim {
     NoBus,       // no session bus to ask: the one-copy socket decides
 };
 
+// Where the user has no session bus, the bus library would start one of its own for the
+// first part of the program that asks (Qt's accessibility bridge, this claim), through
+// dbus-launch, which writes into the home folder. Called before the application object is
+// made, this gives the program an address that no bus answers on instead.
+void KeepOffAutolaunchedBus();
+
 class BusName {
 public:
     BusName();
