@@ -12,8 +12,12 @@
 //   queue.tsv  the flags that are neither denied nor reviewed yet: the work left to do
 //   pairs.tsv  the pairs of list words that could be two spellings of one word
 //   report.txt the counts per band and per flag
-//   candidates.tsv  long nouns (11 letters or more) that the list lacks, found in three or more
-//              of the dictionaries, with no flag of their own: a reviewer's pick of words to add
+//   candidates.tsv  nouns that the list lacks, found in four or more of the dictionaries, with
+//              no flag of their own and no abstract suffix: a reviewer's pick of words to add
+//   long-candidates.tsv  the nouns of 11 letters or more in hunspell-ru's own word list that the
+//              list lacks, unmarked, not feminine person nouns and with no abstract suffix: the
+//              dictionaries' ranking misses most long compounds (бетономешалка), so these are
+//              read as well
 // With --apply the denied words are taken out of WORDS.txt and the added ones put in, at
 // places drawn from a fixed seed, so that every run gives the same file.
 //
@@ -44,6 +48,9 @@ const FREEDICT_LANGUAGES = ['eng', 'deu', 'fra', 'ita', 'nld', 'pol', 'swe', 'el
 const MARKS = ['Arch', 'Slng', 'Infr', 'Vulg', 'Name', 'Surn', 'Patr', 'Geox', 'Orgn', 'Trad',
     'Abbr', 'Erro', 'Dist', 'Litr'];
 const SECOND_MARKS = ['Slng', 'Infr', 'Vulg', 'Arch', 'Litr'];
+const CANDIDATE_SCORE = 4;
+const HUNSPELL_DIC = '/usr/share/hunspell/ru_RU.dic';
+const WORD_RULES = join(here, '..', '..', 'tests', 'data', 'word_rules.py');
 
 const [wordsPath, deniedPath, reviewedPath, addedPath, outDir, ...options] = process.argv.slice(2);
 if (!outDir) {
@@ -85,6 +92,13 @@ function freedictScores() {
 
 function hunspellRejects(words) {
     const output = execFileSync('hunspell', ['-d', 'ru_RU', '-i', 'UTF-8', '-l'],
+        { input: words.join('\n') + '\n', encoding: 'utf8', maxBuffer: 1 << 26 });
+    return new Set(output.split('\n').filter(Boolean));
+}
+
+// The words that carry none of the data check's abstract suffixes.
+function notAbstract(words) {
+    const output = execFileSync('python3', [WORD_RULES, '--not-abstract'],
         { input: words.join('\n') + '\n', encoding: 'utf8', maxBuffer: 1 << 26 });
     return new Set(output.split('\n').filter(Boolean));
 }
@@ -243,16 +257,34 @@ Az.Morph.init(join(here, 'node_modules', 'az', 'dicts'), () => {
         }
     }
 
-    // Words to add to the long band: common in the dictionaries and clean of every flag.
+    // Words to add: common in the dictionaries, clean of every flag, and not abstract by the
+    // data check's own suffixes (tests/data/word_rules.py).
     const inList = new Set(words);
-    const long = [...scores].filter(([w, n]) => n >= 3 && w.length >= 11 && !inList.has(w)
-        && !denied.has(w));
-    const longRejects = hunspellRejects(long.map(([w]) => w));
-    const candidates = long.filter(([w]) => !longRejects.has(w) && eyo.lint(w).length === 0
-        && morphology(w).flags.length === 0).sort((x, y) => y[1] - x[1] || x[0].localeCompare(y[0], 'ru'));
+    const fresh = (w) => !inList.has(w) && !denied.has(w);
+    const common = [...scores].filter(([w, n]) => n >= CANDIDATE_SCORE && w.length >= 3 && fresh(w));
+    const concrete = notAbstract(common.map(([w]) => w));
+    const commonRejects = hunspellRejects(common.map(([w]) => w));
+    const firstReadingNoun = (w) => {
+        const parses = Az.Morph(w).filter((p) => p.parser === 'Dictionary');
+        return parses.length > 0 && parses[0].tag.NOUN && parses[0].tag.nomn && parses[0].tag.sing;
+    };
+    const candidates = common.filter(([w]) => concrete.has(w) && !commonRejects.has(w)
+        && eyo.lint(w).length === 0 && morphology(w).flags.length === 0 && firstReadingNoun(w))
+        .map(([w, n]) => [w, band(w), n])
+        .sort((x, y) => y[2] - x[2] || x[0].localeCompare(y[0], 'ru'));
+
+    // Long nouns of hunspell-ru's word list (its stems; a noun's stem is its nominative).
+    const stems = readFileSync(HUNSPELL_DIC, 'utf8').split('\n').slice(1)
+        .map((line) => line.split('/')[0]).filter((w) => /^[а-я]{11,}$/.test(w) && fresh(w));
+    const longConcrete = notAbstract(stems);
+    const longCandidates = stems.filter((w) => longConcrete.has(w) && firstReadingNoun(w)
+        && morphology(w).flags.length === 0 && eyo.lint(w).length === 0
+        && !Az.Morph(w).some((p) => p.tag.anim && p.tag.femn))
+        .map((w) => [w, scores.get(w) ?? 0]);
 
     mkdirSync(outDir, { recursive: true });
     writeFileSync(join(outDir, 'candidates.tsv'), tsv(candidates));
+    writeFileSync(join(outDir, 'long-candidates.tsv'), tsv(longCandidates));
     writeFileSync(join(outDir, 'flags.tsv'), tsv(rows));
     writeFileSync(join(outDir, 'queue.tsv'), tsv(queue));
     writeFileSync(join(outDir, 'pairs.tsv'), tsv(pairs));
