@@ -6,8 +6,9 @@
 # WORDS.txt is the plain list (one word a line), KVARLIN-WORDS the word-list tool,
 # WORDS.dat the word file that the build made from WORDS.txt, and DENIED.tsv the words
 # that were taken out of the list on review, each with its reason (word TAB reason); none
-# of them may come back. Every check runs; the script lists each failure and exits 1 if
-# there was any.
+# of them may come back. The rules that a word's ending or its pair can tell are checked by
+# word_rules.py beside this script. Every check runs; the script lists each failure and
+# exits 1 if there was any.
 set -u
 
 if [ "$#" -ne 4 ]; then
@@ -126,6 +127,13 @@ if len(problems) > 50:
 sys.exit(1 if problems else 0)
 PY
 then
+    failures=$((failures + 1))
+fi
+
+# The rules told by a word's ending or its pair: the abstract and feminine shares of the long
+# words, stretched diminutives, a trade in two forms, the -ша feminines, and the forms kept in
+# place of denied ones.
+if ! python3 "$(dirname "$0")/word_rules.py" "$words_txt" "$denied_tsv"; then
     failures=$((failures + 1))
 fi
 

@@ -134,6 +134,49 @@ run_case denied_word_back "line 3 is a denied word: $denied_word" "$work/denied.
 { cat "$denied_tsv"; printf 'кошка\n'; } >"$work/bad_denied.tsv"
 run_case deny_list_without_reason 'is not a word, a tab and a reason' "$real" "" "$work/bad_denied.tsv"
 
+# denied_by REASON [N]: the first N words that the deny list took out with a reason that
+# begins with REASON.
+denied_by() {
+    grep -v '^#' "$denied_tsv" | awk -F'\t' -v reason="$1" 'index($2, reason) == 1 {print $1}' |
+        head -n "${2:-1}"
+}
+
+# put_back NAME WORD...: the list with the words put back among its drawable lines, and a
+# deny list without them, so that a case fails only for the rule that the words break.
+put_back() {
+    local name=$1
+    shift
+    printf '%s\n' "$@" >"$work/$name.back"
+    { head -n -5 "$real"; cat "$work/$name.back"; tail -n 5 "$real"; } >"$work/$name.txt"
+    awk -F'\t' 'NR == FNR {back[$1]; next} !($1 in back)' "$work/$name.back" "$denied_tsv" \
+        >"$work/$name.tsv"
+}
+
+# Twenty abstract long words back: more than a tenth of the long words.
+put_back abstract $(denied_by 'abstract:' 20)
+run_case abstract_long_words 'abstract nouns are' "$work/abstract.txt" "" "$work/abstract.tsv"
+
+# Twenty feminine forms back beside their masculine: more than one long word in fifty.
+put_back feminine $(denied_by 'feminine form:' 20)
+run_case feminine_long_words 'feminine forms beside their masculine are' "$work/feminine.txt" "" \
+    "$work/feminine.tsv"
+
+put_back sha $(denied_by 'colloquial feminine in -ша')
+run_case colloquial_sha 'colloquial feminine in -ша beside' "$work/sha.txt" "" "$work/sha.tsv"
+
+put_back trade "$(denied_by "one of a trade's two forms")"
+run_case trade_in_two_forms 'a trade in two forms' "$work/trade.txt" "" "$work/trade.tsv"
+
+put_back stretched $(denied_by 'diminutive stretched')
+run_case stretched_diminutive 'a long word stretched from' "$work/stretched.txt" "" \
+    "$work/stretched.tsv"
+
+# The form kept in place of a denied one leaves the list: the word is then in no form at all.
+kept=$(grep -v '^#' "$denied_tsv" | awk -F'\t' 'index($2, "two forms of one word: ") == 1 {
+    sub(/ is kept$/, "", $2); sub(/^two forms of one word: /, "", $2); print $2; exit }')
+grep -vx "$kept" "$real" >"$work/kept_gone.txt"
+run_case kept_form_gone "denied.tsv keeps $kept in place of" "$work/kept_gone.txt"
+
 # A word file that was built from another list than the one checked.
 head -n 4500 "$real" >"$work/other.txt"
 "$words_tool" encode "$work/other.txt" "$work/other.dat" >/dev/null
