@@ -1,23 +1,20 @@
 // kvarlin-words: makes, reads and checks the game's word file words.dat.
-//   kvarlin-words encode LIST.txt OUT.dat   UTF-8 words, one a line, to the file format
+//   kvarlin-words encode [--force] LIST.txt OUT.dat
+//                                           UTF-8 words, one a line, to the file format
 //   kvarlin-words decode IN.dat             the lines of a word file, as UTF-8
 //   kvarlin-words check IN.dat              line and band counts, and every problem found
+#include "list_problems.h"
+#include "replace_file.h"
+#include "wordlist/cp1251.h"
 #include "wordlist/utf8.h"
 #include "wordlist/word_list_load.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -28,7 +25,7 @@ constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
 
 int Usage() {
-    std::cerr << "usage: kvarlin-words encode LIST.txt OUT.dat\n"
+    std::cerr << "usage: kvarlin-words encode [--force] LIST.txt OUT.dat\n"
                  "       kvarlin-words decode IN.dat\n"
                  "       kvarlin-words check IN.dat\n";
     return kUsage;
@@ -85,42 +82,45 @@ bool ReadWordFile(const fs::path& path, LoadedWordList& loaded) {
     return false;
 }
 
-// Writes `bytes` to a new file beside `target` and renames it over the target, so that a
-// failure never leaves a partial word file behind. The new file's name is made up and
-// created exclusively (mkstemp: O_CREAT | O_EXCL), so no file or link planted beside the
-// target is ever opened or followed; a link at the target itself is replaced, not followed.
-bool WriteByRenaming(const fs::path& target, const std::string& bytes) {
-    std::string name = target.string() + ".XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        std::cerr << target.string() << ": cannot be written: " << std::strerror(errno) << '\n';
-        return false;
+// A character as a message names it: its code point, and what it is when it cannot be seen.
+std::string CharacterName(char32_t c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    if (c == U'\uFEFF') {
+        return std::string("a byte-order mark (") + code + ")";
     }
-    const fs::path temporary = name;
-    // mkstemp makes the file for its owner alone; a word file is for every user, as any
-    // new file is under the user's umask.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = wrote > 0;
-        done += ok ? static_cast<std::size_t>(wrote) : 0;
+    if (c < U' ' || (c >= U'\x7F' && c < U'\xA0')) {
+        return std::string("the control character ") + code;
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::cerr << target.string() << ": cannot be written: " << std::strerror(errno) << '\n';
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return std::string("\"") + ToUtf8(std::u32string(1, c)) + "\" (" + code + ")";
 }
 
-int Encode(const fs::path& listPath, const fs::path& outPath) {
+// Every character of `words` that has no Windows-1251 code, named with its place: line and
+// character, and its first byte in the list's `text`, counted from 1. `starts` holds where
+// each word begins in `text`.
+bool AllInCp1251(const fs::path& listPath, std::u32string_view text,
+                 const std::vector<std::u32string>& words, const std::vector<std::size_t>& starts) {
+    constexpr std::size_t kMostSaid = 20;
+    std::size_t said = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::u32string& word = words[i];
+        for (std::size_t k = 0; k < word.size(); ++k) {
+            if (UnicodeToCp1251(word[k]) || said++ >= kMostSaid) {
+                continue;
+            }
+            const std::size_t byte = ToUtf8(text.substr(0, starts[i] + k)).size() + 1;
+            std::cerr << listPath.string() << ":" << i + 1 << ": character " << k + 1 << " (byte "
+                      << byte << ") is " << CharacterName(word[k])
+                      << ", which has no Windows-1251 code, in \"" << ToUtf8(word) << "\"\n";
+        }
+    }
+    if (said > kMostSaid) {
+        std::cerr << listPath.string() << ": " << said - kMostSaid << " more such characters\n";
+    }
+    return said == 0;
+}
+
+int Encode(const fs::path& listPath, const fs::path& outPath, bool force) {
     std::string bytes;
     if (!ReadBytes(listPath, bytes)) {
         return kBadInput;
@@ -132,8 +132,10 @@ int Encode(const fs::path& listPath, const fs::path& outPath) {
     }
     // One word a line; a final line break (LF or CR LF) ends the last line, no more.
     std::vector<std::u32string> words;
+    std::vector<std::size_t> starts;
     std::u32string_view rest = *text;
     while (!rest.empty()) {
+        starts.push_back(text->size() - rest.size());
         const auto end = rest.find(U'\n');
         std::u32string_view line = rest.substr(0, end);
         if (!line.empty() && line.back() == U'\r') {
@@ -142,21 +144,21 @@ int Encode(const fs::path& listPath, const fs::path& outPath) {
         words.emplace_back(line);
         rest = end == rest.npos ? std::u32string_view() : rest.substr(end + 1);
     }
-    bool ok = true;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (!ScrambleText(words[i])) {
-            std::cerr << listPath.string() << ":" << i + 1
-                      << ": a character outside Windows-1251 in \"" << ToUtf8(words[i]) << "\"\n";
-            ok = false;
+    if (!AllInCp1251(listPath, *text, words, starts)) {
+        return kBadInput;
+    }
+    const std::string scrambled = *ScrambleText(JoinLines(words));
+    // The file as the game will read it: a list that it would refuse is not written, unless
+    // asked for (a test's list).
+    if (const auto refusals = RefusalsOf(LoadWordBytes(scrambled)); !refusals.empty() && !force) {
+        for (const std::string& refusal : refusals) {
+            std::cerr << listPath.string() << ": the game would refuse this list: " << refusal
+                      << '\n';
         }
-    }
-    if (!ok) {
+        std::cerr << outPath.string() << ": not written (--force writes it all the same)\n";
         return kBadInput;
     }
-    if (!WriteByRenaming(outPath, *ScrambleText(JoinLines(words)))) {
-        return kBadInput;
-    }
-    return 0;
+    return ReplaceFile(outPath, scrambled) ? 0 : kBadInput;
 }
 
 int Decode(const fs::path& path) {
@@ -170,24 +172,11 @@ int Decode(const fs::path& path) {
     return 0;
 }
 
-const char* BandName(Band band) {
-    switch (band) {
-    case Band::Short:
-        return "short (3-7 letters)";
-    case Band::Medium:
-        return "medium (8-10 letters)";
-    case Band::Long:
-        return "long (11+ letters)";
-    }
-    return "";
-}
-
 int Check(const fs::path& path) {
     LoadedWordList loaded;
     if (!ReadWordFile(path, loaded)) {
         return kBadInput;
     }
-    const std::vector<std::u32string>& lines = loaded.list.lines;
     const ListReport& report = loaded.report;
     std::cout << "lines: " << report.lines << '\n';
     std::cout << "drawable lines: " << DrawableLineCount(report.lines) << '\n';
@@ -196,33 +185,10 @@ int Check(const fs::path& path) {
                   << report.drawablePerBand[static_cast<std::size_t>(band)] << '\n';
     }
     std::size_t problems = 0;
-    const auto problem = [&](std::size_t line, const std::string& what) {
-        std::cout << "problem: line " << line + 1 << ": " << what << '\n';
-        ++problems;
-    };
-    if (report.lines < kMinimumLines) {
-        std::cout << "problem: " << report.lines << " lines, the game needs at least "
-                  << kMinimumLines << '\n';
-        ++problems;
-    } else {
-        for (const Band band : kBands) {
-            if (report.drawablePerBand[static_cast<std::size_t>(band)] == 0) {
-                std::cout << "problem: no drawable word in the " << BandName(band) << " band\n";
-                ++problems;
-            }
-        }
-    }
-    if (report.overlongLine) {
-        problem(*report.overlongLine, "longer than " + std::to_string(kLongestWord) + " letters");
-    }
-    std::set<std::u32string> seen;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::u32string& line = lines[i];
-        if (loaded.list.lengths[i] != line.size()) {
-            problem(i, "blanks around \"" + ToUtf8(line) + "\"");
-        }
-        if (!seen.insert(std::u32string(TrimBlanks(line))).second) {
-            problem(i, "duplicate \"" + ToUtf8(TrimBlanks(line)) + "\"");
+    for (const auto& found : {RefusalsOf(loaded), BlemishesOf(loaded)}) {
+        for (const std::string& problem : found) {
+            std::cout << "problem: " << problem << '\n';
+            ++problems;
         }
     }
     std::cout << "problems: " << problems << '\n';
@@ -234,7 +200,10 @@ int Check(const fs::path& path) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "encode") {
-        return Encode(args[1], args[2]);
+        return Encode(args[1], args[2], false);
+    }
+    if (args.size() == 4 && args[0] == "encode" && args[1] == "--force") {
+        return Encode(args[2], args[3], true);
     }
     if (args.size() == 2 && args[0] == "decode") {
         return Decode(args[1]);
