@@ -2,6 +2,9 @@
 // the sound module.
 #include "app/app_id.h"
 #include "app/first_frame.h"
+#include "app/no_display.h"
+#include "app/nothing_created.h"
+#include "app/program_folder.h"
 #include "app/program_host.h"
 #include "app/session_bus.h"
 #include "app/sound_module_cue_player.h"
@@ -9,8 +12,10 @@
 #include "ui/qt/form1.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
+
+#include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
     // The game reads no command line, and Qt gets none either: it would take -style,
@@ -19,15 +24,28 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
     kvarlin::KeepOffAutolaunchedBus();
+    std::optional<kvarlin::NothingCreated> nothingCreated(std::in_place);
+    std::optional<kvarlin::NoDisplayMessage> noDisplay(
+        std::in_place, kvarlin::NothingCreated::IsRuntimeFolderNote);
     QApplication app(qtArgc, qtArgv);
+    noDisplay.reset();
+    nothingCreated.reset();
     QApplication::setApplicationName(QStringLiteral("kvarlin"));
     QApplication::setDesktopFileName(QLatin1String(kvarlin::kAppId));
     // Compiled in: a search of the icon themes would cost the first frame more than the
     // whole window does. The desktop entry names the theme's icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kvarlin/icon.png")));
 
-    const std::filesystem::path programDir =
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    // Never the current folder: words.dat, sound/ and the sound module are the ones beside
+    // the program file, or none.
+    const std::optional<std::filesystem::path> folder = kvarlin::ProgramFolder();
+    if (!folder) {
+        std::fputs("kvarlin: the kernel does not tell where the program file lies "
+                   "(/proc/self/exe), so its words.dat cannot be found\n",
+                   stderr);
+        return 1;
+    }
+    const std::filesystem::path& programDir = *folder;
     kvarlin::ProgramHost host(programDir, kvarlin::CopyCheck::OnePerUser);
     kvarlin::ClockRandom random;
     kvarlin::SoundModuleCuePlayer cues(programDir);

@@ -2,9 +2,11 @@
 
 #include "audio/sound_module.h"
 #include "ui/qt/cue_wait.h"
+#include "wordlist/regular_file.h"
 
-#include <QFile>
-#include <QLibrary>
+#include <cstdint>
+
+#include <dlfcn.h>
 
 namespace kvarlin {
 
@@ -13,9 +15,20 @@ void SoundModuleCuePlayer::Open() {
         return;
     }
     opened_ = true;
-    // The module stays loaded for the rest of the program: QLibrary does not unload it.
-    QLibrary module(QFile::decodeName((programDir_ / kSoundModuleFile).c_str()));
-    if (auto open = reinterpret_cast<KvarlinOpenCuePlayer>(module.resolve(kSoundModuleEntry))) {
+    // Looked at before it is loaded, as every file of the game is: anything but a regular
+    // file (a pipe would hold dlopen for ever) is silence. The loader opens it through the
+    // descriptor that was looked at, so it loads the file that was checked. The module
+    // stays loaded for the rest of the program.
+    constexpr std::uintmax_t kLargestModule = std::uintmax_t{64} << 20;
+    const LookedAtFile file(programDir_ / kSoundModuleFile, kLargestModule);
+    if (file.Problem() != OpenProblem::None) {
+        return;
+    }
+    void* module = ::dlopen(file.OpenedPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        return;
+    }
+    if (auto open = reinterpret_cast<KvarlinOpenCuePlayer>(::dlsym(module, kSoundModuleEntry))) {
         const std::filesystem::path soundDir = programDir_ / "sound";
         player_.reset(open(soundDir.c_str(), RepaintWhileCuePlays));
     }

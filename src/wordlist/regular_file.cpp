@@ -7,10 +7,10 @@
 
 namespace kvarlin {
 
-RegularFile::RegularFile(const std::filesystem::path& path, std::uintmax_t largest) {
-    // O_NONBLOCK: opening a pipe or a device returns at once instead of waiting for the
-    // other end. O_NOCTTY: a terminal put in the file's place does not become ours.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+LookedAtFile::LookedAtFile(const std::filesystem::path& path, std::uintmax_t largest) {
+    // O_PATH opens nothing: no driver's open runs, no pipe's end is taken, no terminal
+    // becomes ours; the descriptor serves fstat and a later open through /proc.
+    fd_ = ::open(path.c_str(), O_PATH | O_CLOEXEC);
     if (fd_ < 0) {
         // ENOENT is also what a link that leads nowhere gives; a loop of links (ELOOP),
         // a denied permission and the rest mean that something is there but cannot be read.
@@ -29,6 +29,39 @@ RegularFile::RegularFile(const std::filesystem::path& path, std::uintmax_t large
     if (problem_ != OpenProblem::None) {
         ::close(fd_);
         fd_ = -1;
+    }
+}
+
+LookedAtFile::~LookedAtFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::string LookedAtFile::OpenedPath() const {
+    return fd_ < 0 ? std::string() : "/proc/self/fd/" + std::to_string(fd_);
+}
+
+RegularFile::RegularFile(const std::filesystem::path& path, std::uintmax_t largest) {
+    const LookedAtFile looked(path, largest);
+    problem_ = looked.Problem();
+    if (problem_ != OpenProblem::None) {
+        return;
+    }
+    // Opened through the descriptor that was looked at: the same file, a regular one, so
+    // the open cannot wait. O_NOCTTY all the same, should the kernel ever think otherwise.
+    fd_ = ::open(looked.OpenedPath().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0 || ::fstat(fd_, &status_) != 0 || !S_ISREG(status_.st_mode) ||
+        status_.st_dev != looked.Status().st_dev || status_.st_ino != looked.Status().st_ino) {
+        problem_ = OpenProblem::Unreadable;
+    } else if (static_cast<std::uintmax_t>(status_.st_size) > largest) {
+        problem_ = OpenProblem::TooLarge; // grown since it was looked at
+    }
+    if (problem_ != OpenProblem::None) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
     }
 }
 
