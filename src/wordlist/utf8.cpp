@@ -25,41 +25,77 @@ std::string ToUtf8(std::u32string_view text) {
     return out;
 }
 
+namespace {
+
+struct Decoded {
+    char32_t c;
+    std::size_t length; // in bytes
+};
+
+// The character that starts at bytes[i], or nothing when no well-formed one does.
+std::optional<Decoded> DecodeAt(std::string_view bytes, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t extra = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        return Decoded{lead, 1};
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1, c = lead & 0x1Fu, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, c = lead & 0x0Fu, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, c = lead & 0x07u, least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (bytes.size() - i <= extra) {
+        return std::nullopt;
+    }
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return Decoded{c, extra + 1};
+}
+
+} // namespace
+
 std::optional<std::u32string> FromUtf8(std::string_view bytes) {
     std::u32string out;
     out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t extra = 0;
-        char32_t c = 0;
-        char32_t least = 0;
-        if (lead < 0x80) {
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, c = lead & 0x1Fu, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, c = lead & 0x0Fu, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, c = lead & 0x07u, least = 0x10000;
-        } else {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto decoded = DecodeAt(bytes, i);
+        if (!decoded) {
             return std::nullopt;
         }
-        if (bytes.size() - i <= extra) {
-            return std::nullopt;
+        out += decoded->c;
+        i += decoded->length;
+    }
+    return out;
+}
+
+std::u32string FromUtf8Readably(std::string_view bytes) {
+    constexpr char32_t kHex[] = U"0123456789ABCDEF";
+    std::u32string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (const auto decoded = DecodeAt(bytes, i)) {
+            out += decoded->c;
+            i += decoded->length;
+            continue;
         }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            return std::nullopt;
-        }
-        out += c;
-        i += extra + 1;
+        const auto byte = static_cast<unsigned char>(bytes[i++]);
+        out += U"\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
     }
     return out;
 }

@@ -1,0 +1,52 @@
+# Sourced after lib.sh by the checks that watch the game's system calls: the game runs under
+# strace, which follows its threads and children and writes the calls asked for to a log.
+
+# Starts program $1 (a copy of the game) under strace, tracing the calls $2 (strace's
+# -e trace= list) into the log $3, with the rest as its arguments. $game is the game's own
+# pid (for xdotool), $tracer the strace that waits for it; $window is its first window.
+start_traced() {
+    local program=$1 calls=$2 log=$3
+    shift 3
+    # --seccomp-bpf: only the traced calls stop the game, so it runs at about its own pace.
+    strace -f --seccomp-bpf -qq -s 512 -o "$log" -e trace="$calls" "$program" "$@" >"$WORK/out.txt" 2>&1 &
+    tracer=$!
+    GAME_PIDS="$tracer"
+    game=""
+    for _ in $(seq 1 100); do
+        game=$(pgrep -P "$tracer" | head -n 1 || true)
+        [ -n "$game" ] && break
+        sleep 0.05
+    done
+    [ -n "$game" ] || fail "strace did not start the game: $(cat "$WORK/out.txt")"
+    GAME_PIDS="$game $tracer"
+    # Slower than the game alone on a loaded machine: twice window_of's wait.
+    window=$(window_of "$game" || window_of "$game") || true
+}
+
+# Presses key $1 up to $2 times until the traced game has ended; its status (strace gives
+# the game's own) is in $EXIT_STATUS.
+end_traced() {
+    for _ in $(seq 1 "$2"); do
+        kill -0 "$game" 2>/dev/null || break
+        focus_top "$game"
+        xdotool key "$1" 2>/dev/null || true
+        sleep 0.4
+    done
+    wait_exit "$tracer" 20 || fail "the game did not end on $1"
+    GAME_PIDS=""
+}
+
+# The log's opening calls that name a path ending in $2 (a file name), in log $1.
+opens_of() {
+    grep -E "open(at)?\((AT_FDCWD, )?\"[^\"]*$2\"" "$1" || true
+}
+
+# Fails unless every open of a path ending in $2, in log $1, only looked at the file
+# (O_PATH): nothing was opened in it.
+only_looked_at() {
+    local opened
+    opened=$(opens_of "$1" "$2" | grep -v 'O_PATH' || true)
+    [ -z "$opened" ] || fail "$2 was opened, not only looked at:
+$opened"
+    [ -n "$(opens_of "$1" "$2")" ] || fail "the game never looked at $2"
+}
