@@ -19,8 +19,16 @@ start_traced() {
     done
     [ -n "$game" ] || fail "strace did not start the game: $(cat "$WORK/out.txt")"
     GAME_PIDS="$game $tracer"
-    # Slower than the game alone on a loaded machine: twice window_of's wait.
-    window=$(window_of "$game" || window_of "$game") || true
+    # Asked again and again rather than with xdotool's --sync, which gives up at the first
+    # X error (a window of the toolkit's that goes away while it looks); up to 40 s, since a
+    # traced game on a loaded machine is slower than the game alone.
+    window=""
+    for _ in $(seq 1 200); do
+        window=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.2
+    done
 }
 
 # Presses key $1 up to $2 times until the traced game has ended; its status (strace gives
