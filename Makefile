@@ -48,13 +48,14 @@ clean:
 
 # Installing and packaging. `make install` installs the build of $(PRESET) under $(PREFIX),
 # staged under $(DESTDIR) when it is given; `make package` builds the Debian package from
-# debian/ in build/deb/ and runs lintian on it; `make test-install` (root, on a machine without
-# the kvarlin package) installs that package with apt-get, plays it, removes it and checks
-# that nothing of it is left.
+# debian/ in build/deb/ and runs blhc and lintian on it; `make test-install` (root, on a
+# machine without the kvarlin package) runs its autopkgtest against this machine, which
+# installs it, then removes it and checks that nothing of it is left; `make
+# test-reproducible` builds it twice, in two folders, and compares the packages.
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: install package test-install
+.PHONY: install package test-install test-reproducible
 
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
@@ -64,3 +65,6 @@ package: deps
 
 test-install: deps
 	@./tests/package/install-play-remove
+
+test-reproducible: deps
+	@./tests/package/build-twice

@@ -28,7 +28,7 @@ plant() {
 for kind in device fifo folder; do
     plant "$program/words.dat" "$kind"
     start_traced "$program/kvarlin" "$CALLS" "$log"
-    [ -n "$window" ] || fail "words.dat a $kind: no box"
+    [ -n "$window" ] || fail "words.dat a $kind: no box; $(traced_state)"
     [ "$(xdotool getwindowname "$window")" = "Игра" ] || fail "words.dat a $kind: the first window is no box"
     end_traced Return 3
     [ "$EXIT_STATUS" -eq 1 ] || fail "words.dat a $kind: exit status $EXIT_STATUS, not 1"
@@ -49,7 +49,7 @@ cp "$WORK/kvarlin-sound.so" "$program/kvarlin-sound.so"
 plant "$program/sound/new.wav" device
 plant "$program/sound/sound.wav" fifo
 start_traced "$program/kvarlin" "$CALLS" "$log"
-[ -n "$window" ] || fail "no window with the cues replaced: $(cat "$WORK/out.txt"; tail -5 "$log")"
+[ -n "$window" ] || fail "no window with the cues replaced; $(traced_state)"
 click_new_word "cues replaced"
 answer_box() { # types $1 (maybe nothing) into the box on top, then Return
     focus_top "$game"
@@ -73,7 +73,7 @@ echo "ok: a device and a pipe as cues were only looked at, and the module loaded
 for kind in fifo device folder; do
     plant "$program/kvarlin-sound.so" "$kind"
     start_traced "$program/kvarlin" "$CALLS" "$log"
-    [ -n "$window" ] || fail "the module a $kind: no window: $(cat "$WORK/out.txt"; tail -5 "$log")"
+    [ -n "$window" ] || fail "the module a $kind: no window; $(traced_state)"
     click_new_word "the module a $kind"
     end_traced Escape 6
     [ "$EXIT_STATUS" -eq 0 ] || fail "the module a $kind: exit status $EXIT_STATUS"

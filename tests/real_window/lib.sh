@@ -34,7 +34,9 @@ take_play_lock 120
 start_xvfb() {
     fifo="$WORK/display"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    # -noreset: a game that ends would otherwise reset the server, and the next one to start
+    # meanwhile could not connect.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     number=$(timeout 20 head -n 1 "$fifo") || fail "Xvfb did not start"
     export DISPLAY=":$number"

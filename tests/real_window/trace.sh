@@ -31,6 +31,13 @@ start_traced() {
     done
 }
 
+# What is known of the traced game, for a failure's message.
+traced_state() {
+    if kill -0 "$game" 2>/dev/null; then echo "the game runs"; else echo "the game has ended"; fi
+    echo "its output: $(cat "$WORK/out.txt")"
+    echo "its windows: $(xdotool search --pid "$game" 2>&1 | tr '\n' ' ')"
+}
+
 # Presses key $1 up to $2 times until the traced game has ended; its status (strace gives
 # the game's own) is in $EXIT_STATUS.
 end_traced() {
