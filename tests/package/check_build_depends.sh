@@ -1,6 +1,8 @@
 #!/bin/bash
 # Checks that scripts/install-deps installs every package that debian/control asks for to
-# build the package, and the tools that make it (debhelper, dpkg-buildpackage, lintian).
+# build the package, and the tools that make and check it (debhelper, dpkg-buildpackage,
+# blhc, lintian, and autopkgtest with devscripts and diffoscope for make test-install and
+# make test-reproducible).
 #
 # usage: check_build_depends.sh SOURCE_DIR
 set -euo pipefail
@@ -17,7 +19,8 @@ needed=$(perl -MDpkg::Control::Info -MDpkg::Deps -e '
 
 missing=""
 # debhelper-compat is a virtual package that debhelper provides.
-for p in $(sed 's/^debhelper-compat$/debhelper/' <<<"$needed") dpkg-dev lintian; do
+for p in $(sed "s/^debhelper-compat$/debhelper/" <<<"$needed") dpkg-dev lintian blhc autopkgtest \
+    devscripts diffoscope-minimal; do
     grep -qx -- "$p" <<<"$listed" || missing="$missing $p"
 done
 [ -z "$missing" ] || { echo "FAIL: scripts/install-deps does not install:$missing" >&2; exit 1; }
