@@ -446,6 +446,14 @@ void Form1Test::controlsHaveRussianAccessibleNames() {
     QCOMPARE(name(window.Label2()), ToQString(U"ход: 10"));
     QCOMPARE(name(window.Label3()), ToQString(U"играет: новичок"));
     QCOMPARE(name(window.Text1()), ToQString(U"слово"));
+    // The application and the menu «?» under names that say what they are.
+    QCOMPARE(QAccessible::queryAccessibleInterface(qApp)->text(QAccessible::Name),
+             ToQString(U"Кварлин слов"));
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window.menuBar());
+    QCOMPARE(bar->childCount(), 1);
+    QCOMPARE(bar->child(0)->text(QAccessible::Name), ToQString(U"Справка"));
+    QCOMPARE(bar->child(0)->role(), QAccessible::MenuItem);
+    QCOMPARE(window.menuBar()->actions()[0]->text(), QStringLiteral("?"));
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window.Text1());
     QVERIFY(field->text(QAccessible::Description).contains(ToQString(U"звёздочки")));
     QCOMPARE(field->text(QAccessible::Value), ToQString(U"*о***а"));

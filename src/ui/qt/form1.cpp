@@ -5,6 +5,7 @@
 #include "ui/menu_boxes.h"
 #include "ui/qt/fixed_frame.h"
 #include "ui/qt/key_map.h"
+#include "ui/qt/reader_names.h"
 #include "ui/qt/title_bar.h"
 #include "ui/qt/word_field.h"
 
@@ -111,6 +112,7 @@ void Form1::BuildControls() {
 
 void Form1::BuildMenu() {
     QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+    NameForScreenReaders(*menuBar(), *help->menuAction());
     QAction* about = help->addAction(QString::fromStdU32String(U"о игре"));
     about->setShortcut(QKeySequence(Qt::Key_F1));
     QAction* keys = help->addAction(QString::fromStdU32String(U"горячие клавиши"));
@@ -143,9 +145,11 @@ void Form1::Handle(const std::function<void()>& handler) {
         return;
     }
     busy_ = true;
+    const Shown before = ShownNow();
     handler();
     busy_ = false;
     HideIfEnded();
+    TellResult(before);
     // The clicks that came during its cues go to their widgets now, in their order, each
     // in its turn after this handler.
     for (auto& [widget, event] : heldClicks_) {

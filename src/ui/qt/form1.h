@@ -4,6 +4,7 @@
 #include "rules/view.h"
 
 #include "ui/qt/boxes.h"
+#include "ui/qt/result_teller.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -64,6 +65,15 @@ private:
     // During a synchronous cue: true when the window holds `event`, the player's input.
     bool HoldDuringCue(QWidget* widget, QEvent* event);
     BoxOwner BoxOwnerOfWindow();
+    // What a screen reader is told after a handler: the word and the status lines as they
+    // stand, and which of them the handler changed.
+    struct Shown {
+        QString field;
+        std::u32string word;
+        QString lines[3];
+    };
+    Shown ShownNow() const;
+    void TellResult(const Shown& before);
 
     // CuePlayer
     void PlayCue(Cue cue, CueMode mode) override;
@@ -103,6 +113,7 @@ private:
     const QEvent* lastKey_ = nullptr;
     quint64 lastKeyTime_ = 0;
     QPointer<QWidget> lastKeyTarget_;
+    ResultTeller teller_;
     bool busy_ = false;
     bool cuePlaying_ = false;
     // Clicks that came during a cue, for their widgets once the handler has ended.

@@ -95,6 +95,37 @@ BoxOwner Form1::BoxOwnerOfWindow() {
     return {this, QRect(client_->mapTo(this, keep.topLeft()), keep.size())};
 }
 
+Form1::Shown Form1::ShownNow() const {
+    return {text1_->isHidden() ? QString() : text1_->text(),
+            game_.State().word,
+            {label1_->text(), label2_->text(), label3_->text()}};
+}
+
+void Form1::TellResult(const Shown& before) {
+    if (Ended()) {
+        return;
+    }
+    const Shown now = ShownNow();
+    QStringList told;
+    if (now.field != before.field && !now.field.isEmpty()) {
+        told << now.field;
+        if (now.word != before.word) {
+            // A new word: its length, as its box told it.
+            told << ToQString(U"букв: ") + QString::number(now.field.size());
+        }
+    }
+    for (int line = 0; line < 3; ++line) {
+        if (now.lines[line] != before.lines[line]) {
+            told << now.lines[line];
+        }
+    }
+    // The control that has the window's focus, the one read when the window is active.
+    QWidget* focused = focusWidget();
+    if (focused != nullptr && !told.isEmpty()) {
+        teller_.Tell(focused, told.join(QStringLiteral("; ")));
+    }
+}
+
 void Form1::Beep() {
     QApplication::beep();
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+class QAction;
+class QMenuBar;
+
+namespace kvarlin {
+
+// The names a screen reader reads where the captions say little: the application is
+// «Кварлин слов» (Qt would read its program name, «kvarlin»), and the menu of `menuBar`
+// captioned «?», `helpMenu`, is «Справка»; its caption stays «?».
+void NameForScreenReaders(QMenuBar& menuBar, QAction& helpMenu);
+
+} // namespace kvarlin
