@@ -30,7 +30,7 @@ void SoundModuleCuePlayer::Open() {
     }
     if (auto open = reinterpret_cast<KvarlinOpenCuePlayer>(::dlsym(module, kSoundModuleEntry))) {
         const std::filesystem::path soundDir = programDir_ / "sound";
-        player_.reset(open(soundDir.c_str(), RepaintWhileCuePlays));
+        player_.reset(open(soundDir.c_str(), WaitWhileCuePlays));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "audio/sdl_cue_player.h"
 
+#include "audio/cue_fade.h"
 #include "audio/cue_file.h"
 #include "wordlist/regular_file.h"
 
@@ -7,8 +8,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace kvarlin {
@@ -22,8 +23,12 @@ constexpr std::size_t kBytesPerFrame = 2;
 // 512 frames are 11.6 ms: a cue starts promptly, and closing the device (which lets SDL's
 // audio thread play out two buffers) stays short.
 constexpr Uint16 kBufferFrames = 512;
-// How often a synchronous wait looks at the queue and lets the window repaint.
-constexpr std::chrono::milliseconds kPollStep{4};
+// Once a synchronous cue's length has passed, how often the wait looks whether the device
+// has taken all of it (it almost always has: SDL takes a buffer ahead).
+constexpr std::chrono::milliseconds kDrainStep{4};
+// After the last samples have left the queue, the sound server still holds a buffer or two
+// of them; closing the device earlier would cut them off.
+constexpr std::chrono::milliseconds kPlayOut{30};
 
 // Without a sound card libasound writes its complaints to stderr before SDL learns that
 // the device cannot be opened. The game shows no sound messages, so they go nowhere.
@@ -43,7 +48,7 @@ void QuietAlsa() {
     dlclose(lib);
 }
 
-SDL_AudioDeviceID OpenDevice() {
+SDL_AudioDeviceID OpenSdlDevice() {
     SDL_AudioSpec wanted{};
     wanted.freq = SdlCuePlayer::kRate;
     wanted.format = kFormat;
@@ -65,7 +70,7 @@ std::size_t FrameBytes(const SDL_AudioSpec& wav) {
 // The samples of a loaded WAV in the device's format. SDL_AudioCVT rather than an audio
 // stream: the stream's resampler drops the last few milliseconds of a cue on flushing, and
 // a cue must last exactly as long as its file.
-std::optional<std::vector<std::uint8_t>> ToDeviceFormat(const SDL_AudioSpec& wav, const Uint8* data,
+std::optional<std::vector<std::int16_t>> ToDeviceFormat(const SDL_AudioSpec& wav, const Uint8* data,
                                                         Uint32 size) {
     SDL_AudioCVT cvt{};
     const int needed = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, kFormat,
@@ -78,22 +83,26 @@ std::optional<std::vector<std::uint8_t>> ToDeviceFormat(const SDL_AudioSpec& wav
         return std::nullopt;
     }
     const std::size_t inBytes = size / frameBytes * frameBytes; // whole frames only
+    const auto samplesOf = [](const Uint8* bytes, std::size_t count) {
+        std::vector<std::int16_t> samples(count / kBytesPerFrame);
+        std::memcpy(samples.data(), bytes, samples.size() * kBytesPerFrame);
+        return samples;
+    };
     if (needed == 0) {
-        return std::vector<std::uint8_t>(data, data + inBytes);
+        return samplesOf(data, inBytes);
     }
     const auto multiplier = static_cast<std::size_t>(std::max(cvt.len_mult, 1));
     if (inBytes > static_cast<std::size_t>(SDL_MAX_SINT32) / multiplier) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> pcm(inBytes * multiplier);
+    std::vector<Uint8> pcm(inBytes * multiplier);
     std::copy(data, data + inBytes, pcm.begin());
     cvt.buf = pcm.data();
     cvt.len = static_cast<int>(inBytes);
     if (SDL_ConvertAudio(&cvt) != 0 || cvt.len_cvt < 0) {
         return std::nullopt;
     }
-    pcm.resize(static_cast<std::size_t>(cvt.len_cvt) / kBytesPerFrame * kBytesPerFrame);
-    return pcm;
+    return samplesOf(pcm.data(), static_cast<std::size_t>(cvt.len_cvt));
 }
 
 // Whether `size` bytes of audio in the format `wav` last no longer than `longest`.
@@ -109,40 +118,40 @@ bool SoundsNoLongerThan(const SDL_AudioSpec& wav, Uint32 size, std::chrono::seco
 
 } // namespace
 
-SdlCuePlayer::SdlCuePlayer(std::filesystem::path soundDir, Pump pump)
-    : soundDir_(std::move(soundDir)), pump_(std::move(pump)) {
+SdlCuePlayer::SdlCuePlayer(std::filesystem::path soundDir, Wait wait)
+    : soundDir_(std::move(soundDir)), wait_(std::move(wait)) {
     // The window toolkit owns Ctrl+C and the rest; SDL is here for sound alone.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // What the desktop's mixer shows for the game's stream.
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Кварлин слов");
-
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Звуки игры");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
     audioInitialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (audioInitialised_) {
         QuietAlsa();
-        device_ = OpenDevice();
-    }
-    if (device_ == 0) {
-        // No sound card or sound server: the silent device keeps the cues' timing.
-        if (audioInitialised_) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        audioInitialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (audioInitialised_) {
-            device_ = OpenDevice();
-        }
-    }
-    if (device_ != 0) {
-        SDL_PauseAudioDevice(device_, 0); // plays silence until a cue is queued
     }
     SDL_ClearError();
+    closer_ = std::thread([this] { CloseWhenIdle(); });
 }
 
 SdlCuePlayer::~SdlCuePlayer() {
+    Lock lock(mutex_);
+    ending_ = true;
+    closerWake_.notify_one();
     if (device_ != 0) {
-        // With nothing queued the device closes after a buffer or two, not after the cue.
-        Stop();
-        SDL_CloseAudioDevice(device_);
+        CutOverTo(lock, {});
+    }
+    lock.unlock();
+    closer_.join();
+    lock.lock();
+    if (device_ != 0) {
+        // The fade goes out before the device closes.
+        const auto latest = Clock::now() + kFade + kMaxOverrun;
+        while (SDL_GetQueuedAudioSize(device_) > 0 && Clock::now() < latest) {
+            SDL_Delay(2);
+        }
+        SDL_Delay(static_cast<Uint32>(kPlayOut.count()));
+        CloseDevice(lock);
     }
     if (audioInitialised_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -150,12 +159,85 @@ SdlCuePlayer::~SdlCuePlayer() {
 }
 
 std::string SdlCuePlayer::DriverName() const {
+    const Lock lock(mutex_);
     const char* name = audioInitialised_ ? SDL_GetCurrentAudioDriver() : nullptr;
     return name != nullptr ? std::string(name) : std::string();
 }
 
 std::uint32_t SdlCuePlayer::QueuedBytes() const {
+    const Lock lock(mutex_);
     return device_ != 0 ? SDL_GetQueuedAudioSize(device_) : 0;
+}
+
+std::uint32_t SdlCuePlayer::DeviceId() const {
+    const Lock lock(mutex_);
+    return device_;
+}
+
+bool SdlCuePlayer::OpenDevice(const Lock&) {
+    if (device_ != 0) {
+        return true;
+    }
+    if (audioInitialised_) {
+        device_ = OpenSdlDevice();
+    }
+    if (device_ == 0 && !onDummy_) {
+        // No sound card or sound server: the silent device keeps the cues' timing.
+        onDummy_ = true;
+        if (audioInitialised_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        audioInitialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (audioInitialised_) {
+            device_ = OpenSdlDevice();
+        }
+    }
+    SDL_ClearError();
+    if (device_ == 0) {
+        return false;
+    }
+    queued_.clear();
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlCuePlayer::CloseDevice(const Lock&) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    queued_.clear();
+}
+
+void SdlCuePlayer::CutOverTo(const Lock&, const std::vector<std::int16_t>& next) {
+    SDL_LockAudioDevice(device_); // the audio thread takes nothing meanwhile
+    // The queue holds the end of what was given last: the samples from `from` on.
+    const std::size_t left = SDL_GetQueuedAudioSize(device_) / kBytesPerFrame;
+    const std::size_t from = queued_.size() - std::min(left, queued_.size());
+    constexpr auto kFadeSamples = static_cast<std::size_t>(kRate * kFade.count() / 1000);
+    queued_ = CutOver(queued_, from, next, left > 0 ? kFadeSamples : 0);
+    SDL_ClearQueuedAudio(device_);
+    if (!queued_.empty()) {
+        SDL_QueueAudio(device_, queued_.data(),
+                       static_cast<Uint32>(queued_.size() * sizeof(std::int16_t)));
+    }
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlCuePlayer::CloseWhenIdle() {
+    Lock lock(mutex_);
+    while (!ending_) {
+        if (device_ == 0) {
+            closerWake_.wait(lock);
+        } else if (Clock::now() < closeAfter_) {
+            closerWake_.wait_until(lock, closeAfter_);
+        } else if (const Uint32 left = SDL_GetQueuedAudioSize(device_); left > 0) {
+            // A device that runs slow: wait for it to take the rest.
+            closeAfter_ = Clock::now() + kGrace;
+        } else {
+            CloseDevice(lock);
+        }
+    }
 }
 
 void SdlCuePlayer::PlayCue(Cue cue, CueMode mode) {
@@ -164,16 +246,19 @@ void SdlCuePlayer::PlayCue(Cue cue, CueMode mode) {
 
 void SdlCuePlayer::PlayFile(std::string_view fileName, CueMode mode) {
     // A new cue silences the one still sounding, even when the new one cannot be played.
-    Stop();
     const Sound* cue = Load(std::string(fileName));
-    if (cue == nullptr || cue->pcm.empty()) {
-        return;
-    }
+    const bool playable = cue != nullptr && !cue->pcm.empty();
+    Lock lock(mutex_);
     const auto start = Clock::now();
-    if (device_ != 0) {
-        SDL_QueueAudio(device_, cue->pcm.data(), static_cast<Uint32>(cue->pcm.size()));
+    if (playable ? OpenDevice(lock) : device_ != 0) {
+        CutOverTo(lock, playable ? cue->pcm : std::vector<std::int16_t>{});
+        const auto sounds = std::chrono::microseconds(static_cast<std::int64_t>(
+            queued_.size() * 1'000'000 / static_cast<std::size_t>(kRate)));
+        closeAfter_ = start + sounds + kGrace;
+        closerWake_.notify_one();
     }
-    if (mode == CueMode::Synchronous) {
+    lock.unlock();
+    if (playable && mode == CueMode::Synchronous) {
         WaitForEnd(start, cue->length);
     }
 }
@@ -208,27 +293,21 @@ const SdlCuePlayer::Sound* SdlCuePlayer::Load(const std::string& fileName) {
         SDL_ClearError();
         return nullptr;
     }
-    std::optional<std::vector<std::uint8_t>> pcm;
+    std::optional<std::vector<std::int16_t>> pcm;
     if (SoundsNoLongerThan(wav, size, kLongestCue)) {
         pcm = ToDeviceFormat(wav, data, size);
     }
     SDL_FreeWAV(data);
-    if (!pcm || pcm->size() > SDL_MAX_UINT32) {
+    if (!pcm || pcm->size() > SDL_MAX_UINT32 / kBytesPerFrame) {
         SDL_ClearError();
         return nullptr;
     }
     Sound cue;
-    const auto frames = static_cast<std::int64_t>(pcm->size() / kBytesPerFrame);
+    const auto frames = static_cast<std::int64_t>(pcm->size());
     cue.length = std::chrono::microseconds(frames * 1'000'000 / kRate);
     cue.pcm = std::move(*pcm);
     cue.stamp = stamp;
     return &cache_.emplace(fileName, std::move(cue)).first->second;
-}
-
-void SdlCuePlayer::Stop() {
-    if (device_ != 0) {
-        SDL_ClearQueuedAudio(device_);
-    }
 }
 
 void SdlCuePlayer::WaitForEnd(Clock::time_point start, std::chrono::microseconds length) {
@@ -238,23 +317,25 @@ void SdlCuePlayer::WaitForEnd(Clock::time_point start, std::chrono::microseconds
     const auto earliest = start + length;
     const auto latest = earliest + kMaxOverrun;
     for (;;) {
-        if (pump_) {
-            pump_();
-        }
         const auto now = Clock::now();
-        if (now >= latest) {
-            break;
-        }
         if (now >= earliest && QueuedBytes() == 0) {
             return;
         }
-        auto next = now + kPollStep;
-        if (now < earliest) {
-            next = std::min<Clock::time_point>(next, earliest);
+        if (now >= latest) {
+            break; // the device fell behind: what it has not taken yet is dropped
         }
-        std::this_thread::sleep_until(std::min<Clock::time_point>(next, latest));
+        const auto until = now < earliest ? earliest : std::min(now + kDrainStep, latest);
+        const auto step = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+        if (!wait_) {
+            std::this_thread::sleep_until(until);
+        } else if (!wait_(step)) {
+            break; // the program is ending
+        }
     }
-    Stop(); // the device fell behind: what it has not taken yet is dropped
+    const Lock lock(mutex_);
+    if (device_ != 0) {
+        CutOverTo(lock, {});
+    }
 }
 
 } // namespace kvarlin

@@ -4,22 +4,29 @@
 #include "rules/cue_player.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 namespace kvarlin {
 
-// Plays the cues from `soundDir` on one SDL audio device opened at start-up.
-// `pump` is called again and again while a synchronous cue plays, so that the window can
-// repaint; it must return promptly and must not run any handler of the game.
+// Plays the cues from `soundDir` on one SDL audio device, which is open only while a cue
+// sounds: it is opened for a cue and closed again kGrace after the last one has ended, so
+// that a silent game keeps no stream running on the sound server and no audio thread awake.
+// `wait` is called while a synchronous cue plays, to let the window take its events for up
+// to the given time (it must run no handler of the game); when it returns false the program
+// is ending, and the cue stops there.
 //
 // Only the audio subsystem of SDL is used, so the player lives beside any window toolkit.
 // When no sound device can be opened, SDL's silent "dummy" device takes its place, and a
 // synchronous cue still lasts as long as it would with a sound card. One player per process.
+// A cue cut off, by the next one or by the end of the player, fades out over kFade.
 //
 // A cue file is opened without waiting and read whole into memory first: a pipe, a device,
 // a folder, a file over kLargestCueFile or a cue longer than kLongestCue is silence, and a
@@ -27,8 +34,8 @@ namespace kvarlin {
 // remembered while its file stays the same (CueFileStamp) and read again once it changes.
 class SdlCuePlayer final : public CuePlayer {
 public:
-    using Pump = std::function<void()>;
-    SdlCuePlayer(std::filesystem::path soundDir, Pump pump);
+    using Wait = std::function<bool(std::chrono::milliseconds)>;
+    SdlCuePlayer(std::filesystem::path soundDir, Wait wait);
     ~SdlCuePlayer() override;
     SdlCuePlayer(const SdlCuePlayer&) = delete;
     SdlCuePlayer& operator=(const SdlCuePlayer&) = delete;
@@ -37,34 +44,54 @@ public:
     // Any file of the sound directory, played as a cue is.
     void PlayFile(std::string_view fileName, CueMode mode);
 
-    // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), or "" with no device.
+    // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), or "" with none.
     std::string DriverName() const;
     // Bytes of cue audio still waiting for the device.
     std::uint32_t QueuedBytes() const;
-    // The SDL audio device id, 0 when none could be opened.
-    std::uint32_t DeviceId() const { return device_; }
+    // The SDL audio device id while the device is open, else 0.
+    std::uint32_t DeviceId() const;
 
     // The device's format: signed 16-bit, mono, 44.1 kHz. Every cue is converted to it.
     static constexpr int kRate = 44100;
     // A synchronous cue never holds the game longer than its own length plus this.
     static constexpr std::chrono::milliseconds kMaxOverrun{150};
+    // How long a cut-off cue takes to fade out.
+    static constexpr std::chrono::milliseconds kFade{8};
+    // How long the device stays open after the last cue has ended: the cues of one action
+    // come closer together than this and find it open.
+    static constexpr std::chrono::milliseconds kGrace{1000};
 
 private:
     struct Sound {
-        std::vector<std::uint8_t> pcm; // in the device's format
+        std::vector<std::int16_t> pcm; // in the device's format
         std::chrono::microseconds length{};
         CueFileStamp stamp; // of the file it was read from
     };
+    using Lock = std::unique_lock<std::mutex>;
 
     const Sound* Load(const std::string& fileName);
-    void Stop();
+    // Opens the device when it is closed; false when no device can be had.
+    bool OpenDevice(const Lock& lock);
+    void CloseDevice(const Lock& lock);
+    // Cuts off what sounds, fading it out, and queues `next` (which may be empty) after it.
+    void CutOverTo(const Lock& lock, const std::vector<std::int16_t>& next);
     void WaitForEnd(std::chrono::steady_clock::time_point start, std::chrono::microseconds length);
+    // The closer's thread: closes the device once it has been idle for kGrace.
+    void CloseWhenIdle();
 
     std::filesystem::path soundDir_;
-    Pump pump_;
-    bool audioInitialised_ = false;
-    std::uint32_t device_ = 0;
+    Wait wait_;
     std::unordered_map<std::string, Sound> cache_;
+
+    mutable std::mutex mutex_; // over every call to SDL and what follows
+    bool audioInitialised_ = false;
+    bool onDummy_ = false;
+    std::uint32_t device_ = 0;
+    std::vector<std::int16_t> queued_;                 // what was given to the device last
+    std::chrono::steady_clock::time_point closeAfter_; // the device may close from then on
+    bool ending_ = false;
+    std::condition_variable closerWake_;
+    std::thread closer_;
 };
 
 } // namespace kvarlin

@@ -7,10 +7,12 @@
 // cost the window's start nothing.
 extern "C" {
 
-// The one entry point of the module: a cue player for the cues in `soundDir`, with `pump`
-// called while a synchronous cue plays. The caller owns the player (delete it).
-using KvarlinOpenCuePlayer = kvarlin::CuePlayer* (*)(const char* soundDir, void (*pump)());
-kvarlin::CuePlayer* kvarlin_open_cue_player(const char* soundDir, void (*pump)());
+// The one entry point of the module: a cue player for the cues in `soundDir`, with `wait`
+// called while a synchronous cue plays (SdlCuePlayer's Wait, in milliseconds). The caller
+// owns the player (delete it).
+using KvarlinCueWait = bool (*)(int milliseconds);
+using KvarlinOpenCuePlayer = kvarlin::CuePlayer* (*)(const char* soundDir, KvarlinCueWait wait);
+kvarlin::CuePlayer* kvarlin_open_cue_player(const char* soundDir, KvarlinCueWait wait);
 }
 
 namespace kvarlin {

@@ -118,12 +118,19 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
+    // The window's part, as the game's is: it sleeps for the time asked (taking events
+    // meanwhile), and tells the player when the program is ending.
     SdlCuePlayer MakePlayer() {
-        return SdlCuePlayer(dir_, [this] {
-            pumpTimes_.push_back(Clock::now());
-            if (onPump_) {
-                onPump_();
+        return SdlCuePlayer(dir_, [this](milliseconds step) {
+            waits_.push_back(step);
+            if (onWait_) {
+                onWait_();
             }
+            if (ending_) {
+                return false;
+            }
+            std::this_thread::sleep_for(step);
+            return true;
         });
     }
 
@@ -135,15 +142,33 @@ protected:
     }
 
     std::filesystem::path dir_;
-    std::vector<Clock::time_point> pumpTimes_;
-    std::function<void()> onPump_;
+    std::vector<milliseconds> waits_;
+    std::function<void()> onWait_;
+    bool ending_ = false;
 };
 
-TEST_F(SdlCuePlayerTest, OpensTheSilentDeviceUnderTheDummyDriver) {
+// The most a cut-off cue leaves on the queue: its fade.
+const std::uint32_t kFadeBytes = QueueBytesFor(SdlCuePlayer::kFade);
+
+// The device is open only from a cue to kGrace after its end: a silent game keeps no
+// stream and no audio thread.
+TEST_F(SdlCuePlayerTest, DeviceIsOpenFromACueToItsGraceTimeAfter) {
     SdlCuePlayer player = MakePlayer();
     EXPECT_EQ(player.DriverName(), "dummy");
-    EXPECT_NE(player.DeviceId(), 0u);
-    EXPECT_EQ(player.QueuedBytes(), 0u);
+    EXPECT_EQ(player.DeviceId(), 0u);
+    // A cue that cannot be played opens nothing.
+    player.PlayFile("missing.wav", CueMode::Asynchronous);
+    EXPECT_EQ(player.DeviceId(), 0u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto start = Clock::now();
+        player.PlayFile("short.wav", CueMode::Asynchronous);
+        EXPECT_NE(player.DeviceId(), 0u);
+        std::this_thread::sleep_until(start + kShort + SdlCuePlayer::kGrace * 9 / 10);
+        EXPECT_NE(player.DeviceId(), 0u) << "closed before the grace time was over";
+        std::this_thread::sleep_until(start + kShort + SdlCuePlayer::kGrace + kSlack);
+        EXPECT_EQ(player.DeviceId(), 0u) << "still open after the grace time";
+    }
 }
 
 // Whatever format the file is in, a synchronous cue lasts as long as the file does: it is
@@ -160,20 +185,19 @@ TEST_F(SdlCuePlayerTest, SynchronousCueReturnsWhenItHasEnded) {
         SCOPED_TRACE(format.label);
         const std::string name = std::string("cue-") + std::to_string(&format - formats) + ".wav";
         WriteWav(dir_ / name, format, kShort);
-        pumpTimes_.clear();
+        waits_.clear();
         const auto start = Clock::now();
         player.PlayFile(name, CueMode::Synchronous);
         const milliseconds took = Elapsed(start);
         EXPECT_GE(took, kShort * 9 / 10);
         EXPECT_LE(took, kShort + SdlCuePlayer::kMaxOverrun + kSlack);
         EXPECT_EQ(player.QueuedBytes(), 0u);
-        // The window is let to repaint all through the wait, not only at its end.
-        ASSERT_GE(pumpTimes_.size(), 10u);
-        EXPECT_LE(pumpTimes_.front() - start, milliseconds(50));
-        for (std::size_t i = 1; i < pumpTimes_.size(); ++i) {
-            // A loaded machine may hold one pass up a little; a cue that lets the window
-            // repaint only now and then would leave far longer gaps.
-            EXPECT_LE(pumpTimes_[i] - pumpTimes_[i - 1], milliseconds(100)) << "pump " << i;
+        // The window is given the whole cue at once, to sleep through until an event
+        // comes: no polling. A few short waits may follow while the device takes the rest.
+        ASSERT_FALSE(waits_.empty());
+        EXPECT_GE(waits_.front(), kShort * 9 / 10);
+        for (std::size_t i = 1; i < waits_.size(); ++i) {
+            EXPECT_LE(waits_[i], SdlCuePlayer::kMaxOverrun) << "wait " << i;
         }
     }
 }
@@ -192,7 +216,7 @@ TEST_F(SdlCuePlayerTest, SecondSynchronousCueAlsoWaitsItsLength) {
 TEST_F(SdlCuePlayerTest, AsynchronousCueReturnsAtOnceAndPlaysOn) {
     SdlCuePlayer player = MakePlayer();
     EXPECT_LT(Play(player, "long.wav", CueMode::Asynchronous), kAtOnce);
-    EXPECT_TRUE(pumpTimes_.empty());
+    EXPECT_TRUE(waits_.empty());
     // Still sounding: most of its two seconds wait for the device.
     EXPECT_GT(player.QueuedBytes(), QueueBytesFor(kLong) / 2);
 }
@@ -211,10 +235,11 @@ TEST_F(SdlCuePlayerTest, NewCueCutsOffTheOneStillSounding) {
          kShort + SdlCuePlayer::kMaxOverrun + kSlack},
         {"async after async", "short.wav", CueMode::Asynchronous, QueueBytesFor(kShort),
          milliseconds(0), kAtOnce},
-        // A cue that cannot be played still silences the earlier one.
-        {"missing after async", "missing.wav", CueMode::Asynchronous, 0, milliseconds(0), kAtOnce},
-        {"missing sync after async", "missing.wav", CueMode::Synchronous, 0, milliseconds(0),
+        // A cue that cannot be played still silences the earlier one: it fades out.
+        {"missing after async", "missing.wav", CueMode::Asynchronous, kFadeBytes, milliseconds(0),
          kAtOnce},
+        {"missing sync after async", "missing.wav", CueMode::Synchronous, kFadeBytes,
+         milliseconds(0), kAtOnce},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -244,7 +269,7 @@ TEST_F(SdlCuePlayerTest, UnplayableFileIsSilenceWithoutWaitOrMessage) {
             const std::string out = ::testing::internal::GetCapturedStdout();
             const std::string err = ::testing::internal::GetCapturedStderr();
             EXPECT_LT(took, kAtOnce);
-            EXPECT_TRUE(pumpTimes_.empty());
+            EXPECT_TRUE(waits_.empty());
             EXPECT_EQ(player.QueuedBytes(), 0u);
             EXPECT_EQ(out, "");
             EXPECT_EQ(err, "");
@@ -278,22 +303,31 @@ TEST_F(SdlCuePlayerTest, FileThatAppearsLaterIsPlayed) {
 // length plus the player's margin, and what is left is dropped.
 TEST_F(SdlCuePlayerTest, StalledDeviceDoesNotHoldASynchronousCue) {
     SdlCuePlayer player = MakePlayer();
-    ASSERT_NE(player.DeviceId(), 0u);
-    bool locked = false;
-    onPump_ = [&] {
-        if (!locked) {
-            SDL_LockAudioDevice(player.DeviceId()); // the audio thread can take nothing more
-            locked = true;
+    std::uint32_t device = 0;
+    onWait_ = [&] {
+        if (device == 0) {
+            device = player.DeviceId();
+            SDL_LockAudioDevice(device); // the audio thread can take nothing more
         }
     };
     const milliseconds took = Play(player, "long.wav", CueMode::Synchronous);
     const std::uint32_t left = player.QueuedBytes();
-    if (locked) {
-        SDL_UnlockAudioDevice(player.DeviceId());
-    }
+    ASSERT_NE(device, 0u);
+    SDL_UnlockAudioDevice(device);
     EXPECT_GE(took, kLong * 9 / 10);
     EXPECT_LE(took, kLong + SdlCuePlayer::kMaxOverrun + kSlack);
-    EXPECT_EQ(left, 0u);
+    // What the device has not taken is dropped, but for the fade.
+    EXPECT_LE(left, kFadeBytes);
+}
+
+// An Esc or a close during a synchronous cue: the window's wait says the program is
+// ending, and the cue stops at once, fading out.
+TEST_F(SdlCuePlayerTest, SynchronousCueStopsWhenTheProgramEnds) {
+    SdlCuePlayer player = MakePlayer();
+    onWait_ = [this] { ending_ = true; };
+    EXPECT_LT(Play(player, "long.wav", CueMode::Synchronous), kAtOnce);
+    EXPECT_EQ(waits_.size(), 1u);
+    EXPECT_LE(player.QueuedBytes(), kFadeBytes);
 }
 
 TEST_F(SdlCuePlayerTest, ClosingDoesNotWaitForTheCueStillSounding) {
@@ -312,11 +346,10 @@ TEST_F(SdlCuePlayerTest, FallsBackToTheSilentDeviceWhenNoneOpens) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         SdlCuePlayer player = MakePlayer();
-        EXPECT_EQ(player.DriverName(), "dummy");
-        EXPECT_NE(player.DeviceId(), 0u);
         const milliseconds took = Play(player, "short.wav", CueMode::Synchronous);
         EXPECT_GE(took, kShort * 9 / 10);
         EXPECT_LE(took, kShort + SdlCuePlayer::kMaxOverrun + kSlack);
+        EXPECT_EQ(player.DriverName(), "dummy");
     }
     if (before != nullptr) {
         ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
@@ -397,11 +430,11 @@ TEST_F(SdlCuePlayerTest, HostileCueFileIsSilenceAtOnce) {
         for (CueMode mode : {CueMode::Synchronous, CueMode::Asynchronous}) {
             SCOPED_TRACE(std::string(name) + (mode == CueMode::Synchronous ? " sync" : " async"));
             player.PlayFile("long.wav", CueMode::Asynchronous);
-            pumpTimes_.clear();
+            waits_.clear();
             EXPECT_LT(PlayOrFail(player, name, mode, [&] { letGo(dir_ / name); }), kAtOnce);
-            EXPECT_TRUE(pumpTimes_.empty());
+            EXPECT_TRUE(waits_.empty());
             // Silence, and the cue that was sounding is cut off as by any new cue.
-            EXPECT_EQ(player.QueuedBytes(), 0u);
+            EXPECT_LE(player.QueuedBytes(), kFadeBytes);
         }
     }
     if (const int fd = heldPipe.exchange(-1); fd >= 0) {

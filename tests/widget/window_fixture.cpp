@@ -6,12 +6,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -27,6 +25,15 @@ WindowFixture::WindowFixture(const std::vector<std::u32string>& words) {
     window_ = std::make_unique<Form1>(*host_, cues, random);
 }
 
+WindowFixture::~WindowFixture() {
+    // A program that ended during a cue asked every event loop to end, as the game's end
+    // does; the application's own loop, run once, lets the next test's loops start afresh.
+    if (window_->Ended()) {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
+}
+
 void ClickThroughWindowSystem(QWidget& window, QWidget& target) {
     QWindow* handle = window.windowHandle();
     const QPointF at = target.mapTo(&window, target.rect().center());
@@ -37,12 +44,7 @@ void ClickThroughWindowSystem(QWidget& window, QWidget& target) {
 }
 
 void CueLasting(int ms) {
-    QElapsedTimer cue;
-    cue.start();
-    while (cue.elapsed() < ms) {
-        RepaintWhileCuePlays();
-        QThread::msleep(5);
-    }
+    WaitWhileCuePlays(ms);
 }
 
 namespace {

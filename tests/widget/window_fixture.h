@@ -67,6 +67,9 @@ struct SeenBox {
 class WindowFixture {
 public:
     explicit WindowFixture(const std::vector<std::u32string>& words);
+    ~WindowFixture();
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
     Form1& Window() { return *window_; }
     int ExitStatus() const { return host_->ExitStatus(); }
     RecordingCues cues;

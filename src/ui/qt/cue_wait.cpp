@@ -1,13 +1,19 @@
 #include "ui/qt/cue_wait.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace kvarlin {
 
-void RepaintWhileCuePlays() {
-    // Input too: left queued by the platform it would reach only the box that follows the
-    // cue, or be dropped by it, and an Esc pressed during the cue would be lost.
-    QCoreApplication::processEvents();
+bool WaitWhileCuePlays(int milliseconds) {
+    // An event loop of its own: the thread sleeps in it until an event or the timer comes,
+    // and input is taken as it arrives (left queued by the platform it would reach only the
+    // box that follows the cue, or be dropped by it, and an Esc would be lost). Once the
+    // program is asked to end, every event loop is left, and this one returns at once.
+    constexpr int kTimeUp = 1;
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, [&loop] { loop.exit(kTimeUp); });
+    return loop.exec() == kTimeUp;
 }
 
 } // namespace kvarlin

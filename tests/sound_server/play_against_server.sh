@@ -1,0 +1,147 @@
+#!/bin/bash
+# Plays the real game, in a real window under Xvfb, against a sound server of its own: a
+# PulseAudio started here (`pulseaudio -n`, a null sink and the native protocol only, in a
+# private runtime directory), whose sink's monitor is recorded with parec. Prints what it
+# measured; with --check it fails when a figure misses its goal:
+#   - the new word's cue arrives at the server, its samples those of new.wav;
+#   - 3 s after a cue the game holds no stream that runs, and the sink is idle;
+#   - the game's threads together wake at most twice a second while no cue sounds.
+#
+#   play_against_server.sh GAME-DIR [--check]
+here=$(dirname "$0")
+. "$here/../real_window/lib.sh"
+CHECK=${2:-}
+
+# The goals.
+IDLE_WAKEUPS_GOAL=2
+
+PULSE_PID=""
+RECORD_PID=""
+stop_server() {
+    [ -z "$RECORD_PID" ] || { kill -TERM "$RECORD_PID" 2>/dev/null; wait "$RECORD_PID" 2>/dev/null; }
+    [ -z "$PULSE_PID" ] || { kill "$PULSE_PID" 2>/dev/null; wait "$PULSE_PID" 2>/dev/null; }
+    cleanup
+}
+trap stop_server EXIT
+
+missed() {
+    if [ "$CHECK" = --check ]; then
+        fail "$*"
+    fi
+    echo "missed: $*"
+}
+
+start_xvfb
+prepare_dirs
+# The sink takes the cues' own format, so that nothing is resampled or mixed on the way.
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
+    -L "module-native-protocol-unix auth-anonymous=1" \
+    -L "module-null-sink sink_name=kvarlin rate=44100 channels=1 format=s16le" \
+    >"$WORK/pulse.log" 2>&1 &
+PULSE_PID=$!
+for _ in $(seq 1 100); do
+    pactl info >/dev/null 2>&1 && break
+    sleep 0.1
+done
+pactl info >/dev/null 2>&1 || fail "PulseAudio did not start: $(cat "$WORK/pulse.log")"
+export SDL_AUDIODRIVER=pulseaudio
+# A synchronous cue long enough to be measured: a wrong word's, 3 s.
+sox -n -r 44100 -b 16 -c 1 "$WORK/program/sound/slwhist.wav" synth 3 sine 440 fade 0.01 3 0.01 vol 0.1
+
+# Wake-ups of the game's threads, all and the main one, over $1 seconds.
+wakeups() {
+    python3 "$here/wakeups.py" "$game" "$1"
+}
+# The game's streams on the server, each "index state" (RUNNING or CORKED).
+streams() {
+    pactl list sink-inputs | awk '/^Sink Input #/ {i = $3} /Corked: yes/ {print i, "CORKED"}
+        /Corked: no/ {print i, "RUNNING"}'
+}
+sink_state() {
+    pactl list short sinks | awk '$2 == "kvarlin" {print $NF}'
+}
+now() {
+    date +%s.%N
+}
+
+start_game
+[ -n "$window" ] || fail "the game showed no window"
+sleep 3
+idle=$(wakeups 5)
+echo "idle, 3-8 s after start: wake-ups a second: $idle"
+echo "  streams: $(streams | tr '\n' ' ') sink: $(sink_state)"
+[ "$(echo "$idle" | awk 'NR == 1 {print ($2 <= goal)}' goal=$IDLE_WAKEUPS_GOAL)" = 1 ] ||
+    missed "idle wake-ups over $IDLE_WAKEUPS_GOAL a second: $idle"
+
+python3 "$here/record.py" kvarlin.monitor "$WORK/monitor.raw" &
+RECORD_PID=$!
+sleep 1
+clicked=$(now)
+click_button "$window" 55 160 # «новое слово»: new.wav, then the length box
+wait_box "$game" 50 >/dev/null || fail "no box with the word's length"
+sleep 1.2
+focus_top "$game"
+xdotool key Return
+wait_no_box "$game" 50 || fail "the length box did not close"
+
+later=$(now)
+click_button "$window" 157 122 # «ход»: sound.wav, then the letter box
+wait_box "$game" 50 >/dev/null || fail "no box for the letter"
+sleep 0.5
+focus_top "$game"
+xdotool key Escape
+wait_no_box "$game" 50 || fail "the letter box did not close"
+
+click_button "$window" 263 160 # «скажу слово»
+wait_box "$game" 50 >/dev/null || fail "«скажу слово» asked for no word"
+focus_top "$game"
+xdotool type "xyz"
+xdotool key Return # a wrong word: its 3-s cue holds the game
+sleep 0.5
+during=$(wakeups 2)
+echo "during a synchronous cue: wake-ups a second: $during"
+echo "  streams: $(streams | tr '\n' ' ') sink: $(sink_state)"
+wait_box "$game" 50 >/dev/null || fail "no box after the wrong word's cue"
+cue_ended=$(now)
+focus_top "$game"
+xdotool key Return
+wait_no_box "$game" 50 || fail "the wrong word's box did not close"
+sleep "$(awk -v e="$cue_ended" -v n="$(now)" 'BEGIN {d = e + 3 - n; print (d > 0 ? d : 0)}')"
+held=$(streams)
+echo "3 s after the cue: streams: $(echo "$held" | tr '\n' ' ') sink: $(sink_state)"
+if echo "$held" | grep -q RUNNING; then
+    missed "3 s after the cue the game still holds a running stream"
+fi
+idle=$(wakeups 5)
+echo "idle, 3-8 s after the cue: wake-ups a second: $idle"
+[ "$(echo "$idle" | awk 'NR == 1 {print ($2 <= goal)}' goal=$IDLE_WAKEUPS_GOAL)" = 1 ] ||
+    missed "idle wake-ups over $IDLE_WAKEUPS_GOAL a second after a cue: $idle"
+
+again=$(now)
+click_button "$window" 157 122 # «ход» once more, after the idle time
+wait_box "$game" 50 >/dev/null || fail "no box for the letter"
+sleep 0.5
+focus_top "$game"
+xdotool key Escape
+wait_no_box "$game" 50 || fail "the letter box did not close"
+sleep 0.3
+
+kill -TERM "$RECORD_PID"
+wait "$RECORD_PID" 2>/dev/null || true
+RECORD_PID=""
+echo "clicks at $clicked $later $again" >"$WORK/monitor.raw.clicks"
+[ -z "${KVARLIN_KEEP_RECORDING:-}" ] || cp "$WORK"/monitor.raw* "$KVARLIN_KEEP_RECORDING"/
+sound=$WORK/program/sound
+first=$(python3 "$here/find_cue.py" "$WORK/monitor.raw" "$sound/new.wav" "$clicked") ||
+    missed "the new word's cue did not arrive as new.wav: $first"
+echo "first cue (new.wav), click to the first sample at the server: $first"
+second=$(python3 "$here/find_cue.py" "$WORK/monitor.raw" "$sound/sound.wav" "$later") ||
+    missed "the move's cue did not arrive as sound.wav: $second"
+echo "later cue (sound.wav, 1.4 s after the first): $second"
+third=$(python3 "$here/find_cue.py" "$WORK/monitor.raw" "$sound/sound.wav" "$again") ||
+    missed "the move's cue did not arrive as sound.wav: $third"
+echo "later cue (sound.wav, after 8 s of silence): $third"
+
+focus_top "$game"
+press_until_ended Escape 3
+echo "ok: the game played against its own PulseAudio"
