@@ -26,9 +26,6 @@ constexpr Uint16 kBufferFrames = 512;
 // Once a synchronous cue's length has passed, how often the wait looks whether the device
 // has taken all of it (it almost always has: SDL takes a buffer ahead).
 constexpr std::chrono::milliseconds kDrainStep{4};
-// After the last samples have left the queue, the sound server still holds a buffer or two
-// of them; closing the device earlier would cut them off.
-constexpr std::chrono::milliseconds kPlayOut{30};
 
 // Without a sound card libasound writes its complaints to stderr before SDL learns that
 // the device cannot be opened. The game shows no sound messages, so they go nowhere.
@@ -145,12 +142,12 @@ SdlCuePlayer::~SdlCuePlayer() {
     closer_.join();
     lock.lock();
     if (device_ != 0) {
-        // The fade goes out before the device closes.
+        // The fade leaves the queue before the device closes; closing, SDL lets the device
+        // play out two buffers more, what the sound server still holds.
         const auto latest = Clock::now() + kFade + kMaxOverrun;
         while (SDL_GetQueuedAudioSize(device_) > 0 && Clock::now() < latest) {
-            SDL_Delay(2);
+            SDL_Delay(1);
         }
-        SDL_Delay(static_cast<Uint32>(kPlayOut.count()));
         CloseDevice(lock);
     }
     if (audioInitialised_) {

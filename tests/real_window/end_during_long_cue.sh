@@ -1,0 +1,64 @@
+#!/bin/bash
+# An Esc, or a close request, while a synchronous cue of 3 s plays (a long wrong-word cue in
+# a copy of the game's folder) ends the process within 100 ms: the cue stops, no box follows
+# it, and a copy started 0.3 s later gets its window, since the one-copy name is free again.
+. "$(dirname "$0")/lib.sh"
+
+SEND_CLOSE=$2 # the kvarlin_send_close helper
+# The goal, in milliseconds, from the key or the request (once the X server has it) to the
+# process's end.
+GOAL_MS=100
+
+start_xvfb
+prepare_dirs
+sox -n -r 44100 -b 16 -c 1 "$WORK/program/sound/slwhist.wav" synth 3 sine 440 fade 0.01 3 0.01 vol 0.1
+
+# Whether process $1 has ended: gone, or a zombie waiting for this script.
+ended() {
+    [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" = Z ] || ! [ -e "/proc/$1" ]
+}
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
+}
+
+for how in Escape close; do
+    start_game
+    [ -n "$window" ] || fail "$how: the game showed no window"
+    click_button "$window" 55 160 # «новое слово»
+    wait_box "$game" 50 >/dev/null || fail "$how: no box with the word's length"
+    focus_top "$game"
+    xdotool key Return
+    wait_no_box "$game" 50 || fail "$how: the length box did not close"
+    click_button "$window" 263 160 # «скажу слово»
+    wait_box "$game" 50 >/dev/null || fail "$how: «скажу слово» asked for no word"
+    focus_top "$game"
+    xdotool type "xyz" # never a word of the list: the wrong word's cue plays
+    xdotool key Return
+    wait_no_box "$game" 50 || fail "$how: the word box did not close"
+    sleep 0.5 # well inside the cue
+    xdotool windowfocus "$window"
+    if [ "$how" = Escape ]; then
+        xdotool key Escape
+    else
+        "$SEND_CLOSE" "$window" || fail "the close request could not be sent"
+    fi
+    asked=$(now_ms) # the key or the request is with the X server now
+    while ! ended "$game" && [ $(($(now_ms) - asked)) -lt 5000 ]; do
+        :
+    done
+    took=$(($(now_ms) - asked))
+    ended "$game" || fail "$how: the game still ran 5 s later"
+    wait_exit "$game" 1 || true
+    GAME_PIDS=""
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$how: exit status $EXIT_STATUS, not 0"
+    echo "$how during the cue: the process ended after $took ms"
+    [ "$took" -le "$GOAL_MS" ] || fail "$how: the process ended $took ms after, over $GOAL_MS ms"
+    grep -q . "$WORK/out.txt" && fail "$how: the game wrote: $(cat "$WORK/out.txt")"
+
+    sleep 0.3
+    start_game
+    [ -n "$window" ] || fail "$how: a copy started 0.3 s after the end showed no window"
+    focus_top "$game"
+    press_until_ended Escape 3
+    echo "ok: $how during a 3-s cue ended the game in $took ms, and the next start got a window"
+done
