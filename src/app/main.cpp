@@ -15,9 +15,17 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 int main(int argc, char** argv) {
+    // The desktop's mixer shows the game's stream with the game's icon, found by its id, and
+    // as a game's sounds: PulseAudio's client library (which pipewire-pulse serves too) reads
+    // these when the sound module connects, and SDL's PulseAudio driver names no role. Set
+    // before any thread starts; a player's own values stay.
+    setenv("PULSE_PROP_application.id", kvarlin::kAppId, 0);
+    setenv("PULSE_PROP_application.icon_name", kvarlin::kAppId, 0);
+    setenv("PULSE_PROP_media.role", "game", 0);
     // The game reads no command line, and Qt gets none either: it would take -style,
     // -reverse, -qwindowtitle and more from it.
     char programName[] = "kvarlin";

@@ -119,7 +119,8 @@ SdlCuePlayer::SdlCuePlayer(std::filesystem::path soundDir, Wait wait)
     : soundDir_(std::move(soundDir)), wait_(std::move(wait)) {
     // The window toolkit owns Ctrl+C and the rest; SDL is here for sound alone.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // What the desktop's mixer shows for the game's stream.
+    // What the desktop's mixer shows for the game's stream (the role for SDL's PipeWire
+    // driver; the program names it for PulseAudio's, with the icon).
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Кварлин слов");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Звуки игры");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");

@@ -1,25 +1,33 @@
 #!/usr/bin/env python3
 """find_cue.py RECORDING CUE.wav CLICK: finds the cue in a recording made by record.py, the
-first sound that came after CLICK (seconds since the epoch). Prints the time from CLICK to the
-cue's first sample at the sound server in ms, and how far the recorded samples part from the
-file's: the share of samples that differ, once aligned (0: bit-exact). A stream's first
-milliseconds may meet the server's rewind of its own silence; the cue matches when no more
-than 1 % of it differs. Exits 1 when nothing came after the click, or the cue does not match."""
+first sound that came after CLICK (seconds since the epoch), and walks through it sample by
+sample against the file. The cue must come whole and bit-exact, but for what the sound server
+itself does to a stream: a stream just opened may lose its first 2 ms or so (the cue's fade-in,
+60 dB down), and on a busy machine, when a stream falls behind, the server puts a few samples
+of silence in or leaves a few out, and plays on. Each such step is counted; the cue matches
+when the walk never loses it and no more than 1 % of its samples are missing or altered.
+Prints the time from CLICK to the cue's first sample at the server in ms, the differing
+samples of the first 5 ms, the steps and the samples missing. Exits 1 when nothing came after
+the click, or the cue does not match."""
 import array
 import bisect
 import sys
 import wave
 
 RATE = 44100
+HEAD = RATE * 5 // 1000  # the cue's first 5 ms
+PIECE = RATE // 20  # 50 ms
+
 recording, cue_file, click = sys.argv[1], sys.argv[2], float(sys.argv[3])
-samples = array.array("h")
 with open(recording, "rb") as data:
-    samples.frombytes(data.read())
+    raw = data.read()
+samples = array.array("h", raw[:len(raw) // 2 * 2])
 with open(recording + ".times") as lines:
     times = [(float(t), int(o)) for t, o in (line.split() for line in lines)]
 with wave.open(cue_file) as w:
     assert w.getframerate() == RATE and w.getnchannels() == 1 and w.getsampwidth() == 2
-    cue = array.array("h", w.readframes(w.getnframes()))
+    cue_raw = w.readframes(w.getnframes())
+cue = array.array("h", cue_raw)
 if sys.byteorder != "little":
     samples.byteswap()
     cue.byteswap()
@@ -28,11 +36,19 @@ if sys.byteorder != "little":
 def arrival(sample):
     """When the sample reached the monitor: the time of its block, less what followed it."""
     block = bisect.bisect_left([o for _, o in times], 2 * (sample + 1))
-    end_time, end_offset = times[block]
+    end_time, end_offset = times[min(block, len(times) - 1)]
     return end_time - (end_offset / 2 - sample) / RATE
 
 
-# The first block that came after the click, and the first sound from there on.
+def find(piece, start, end):
+    """The first sample index in [start, end) where the recording holds `piece`, or None."""
+    at = raw.find(piece, 2 * max(start, 0), 2 * end + len(piece))
+    while at >= 0 and at % 2:
+        at = raw.find(piece, at + 1, 2 * end + len(piece))
+    return at // 2 if at >= 0 else None
+
+
+# The first sound that came after the click.
 first_block = bisect.bisect_left([t for t, _ in times], click)
 start = 0 if first_block == 0 else times[first_block - 1][1] // 2
 heard = next((n for n in range(start, len(samples)) if samples[n] != 0), None)
@@ -41,16 +57,36 @@ if heard is None:
     sys.exit(1)
 lead = next(n for n in range(len(cue)) if cue[n] != 0)  # the file's silent first samples
 
+# Where the cue starts: its first 50 ms after the first 5 ms, found within 200 ms of the sound.
+piece = cue_raw[2 * HEAD:2 * (HEAD + PIECE)]
+found = find(piece, heard - lead - PIECE, heard - lead + RATE // 5)
+if found is None:
+    print("the cue's start is not in the recording")
+    sys.exit(1)
+begin = found - HEAD
+head = sum(1 for k in range(HEAD) if samples[begin + k] != cue[k])
 
-def differing(at, step=1):
-    part = samples[at:at + len(cue)]
-    if len(part) < len(cue):
-        return len(cue)
-    return sum(1 for k in range(0, len(cue), step) if part[k] != cue[k])
-
-
-# The cue's start, within 5 ms of the first sound, where the fewest samples differ.
-at = min(range(heard - lead - 220, heard - lead + 221), key=lambda a: differing(a, 16))
-apart = differing(at) / len(cue)
-print(f"latency_ms {1000 * (arrival(at + lead) - click):.1f} apart {100 * apart:.2f} %")
-sys.exit(0 if apart <= 0.01 else 1)
+# The walk: on a sample that differs, the next 20 samples of the cue are looked for a little
+# further on in the recording (silence put in), or the recording's next 20 in the cue a little
+# further on (samples left out).
+RESYNC, NEAR = 20, RATE // 20
+i, k, steps, missing = begin + HEAD, HEAD, 0, 0
+while k < len(cue):
+    if i < len(samples) and samples[i] == cue[k]:
+        i += 1
+        k += 1
+        continue
+    later = find(cue_raw[2 * k:2 * (k + RESYNC)], i, i + NEAR)
+    skipped = cue_raw.find(raw[2 * i:2 * (i + RESYNC)], 2 * k, 2 * (k + NEAR))
+    if later is not None:
+        i = later
+    elif skipped >= 0 and skipped % 2 == 0:
+        missing += skipped // 2 - k
+        k = skipped // 2
+    else:
+        print(f"the cue is lost at {1000 * k // RATE} ms into it")
+        sys.exit(1)
+    steps += 1
+print(f"latency_ms {1000 * (arrival(begin + lead) - click):.1f} first_5ms_differing {head} "
+      f"steps {steps} missing {missing}")
+sys.exit(0 if missing <= len(cue) // 100 else 1)

@@ -5,12 +5,15 @@
 # measured; with --check it fails when a figure misses its goal:
 #   - the new word's cue arrives at the server, its samples those of new.wav;
 #   - 3 s after a cue the game holds no stream that runs, and the sink is idle;
-#   - the game's threads together wake at most twice a second while no cue sounds.
+#   - the game's threads together wake at most twice a second while no cue sounds;
+#   - the mixer shows the stream as the game's: its name, its icon (APP-ID), a Russian
+#     stream name and the role of a game's sounds.
 #
-#   play_against_server.sh GAME-DIR [--check]
+#   play_against_server.sh GAME-DIR APP-ID [--check]
 here=$(dirname "$0")
 . "$here/../real_window/lib.sh"
-CHECK=${2:-}
+APP_ID=$2
+CHECK=${3:-}
 
 # The goals.
 IDLE_WAKEUPS_GOAL=2
@@ -57,6 +60,10 @@ streams() {
     pactl list sink-inputs | awk '/^Sink Input #/ {i = $3} /Corked: yes/ {print i, "CORKED"}
         /Corked: no/ {print i, "RUNNING"}'
 }
+# Property $1 of the game's stream, as the mixer reads it.
+stream_property() {
+    pactl list sink-inputs | sed -n "s/^\t*$1 = \"\(.*\)\"\$/\1/p" | head -n 1
+}
 sink_state() {
     pactl list short sinks | awk '$2 == "kvarlin" {print $NF}'
 }
@@ -75,7 +82,11 @@ echo "  streams: $(streams | tr '\n' ' ') sink: $(sink_state)"
 
 python3 "$here/record.py" kvarlin.monitor "$WORK/monitor.raw" &
 RECORD_PID=$!
-sleep 1
+for _ in $(seq 1 100); do
+    [ "$(wc -l <"$WORK/monitor.raw.times" 2>/dev/null || echo 0)" -ge 10 ] && break
+    sleep 0.1
+done
+[ "$(wc -l <"$WORK/monitor.raw.times")" -ge 10 ] || fail "the monitor records nothing"
 clicked=$(now)
 click_button "$window" 55 160 # «новое слово»: new.wav, then the length box
 wait_box "$game" 50 >/dev/null || fail "no box with the word's length"
@@ -101,6 +112,13 @@ sleep 0.5
 during=$(wakeups 2)
 echo "during a synchronous cue: wake-ups a second: $during"
 echo "  streams: $(streams | tr '\n' ' ') sink: $(sink_state)"
+for expected in "application.name=Кварлин слов" "application.icon_name=$APP_ID" \
+    "media.name=Звуки игры" "media.role=game"; do
+    key=${expected%%=*}
+    value=$(stream_property "$key")
+    echo "  $key: $value"
+    [ "$value" = "${expected#*=}" ] || missed "the stream's $key is «$value», not «${expected#*=}»"
+done
 wait_box "$game" 50 >/dev/null || fail "no box after the wrong word's cue"
 cue_ended=$(now)
 focus_top "$game"
