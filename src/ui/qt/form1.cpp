@@ -33,7 +33,10 @@ QRect Twips(int left, int top, int width, int height) {
 } // namespace
 
 Form1::Form1(Host& host, CuePlayer& cues, RandomSource& random)
-    : cues_(cues), game_(*this, host, *this, random) {
+    : cues_(cues), game_(*this, host, *this, random), gate_(*this, [this] {
+          game_.Quit();
+          HideIfEnded();
+      }) {
     setWindowTitle(QStringLiteral("\"") + QString::fromStdU32String(kAppTitle) +
                    QStringLiteral("\""));
     // A frame of one fixed size: minimise and close, no maximise, no resizing.
@@ -145,23 +148,19 @@ void Form1::Handle(const std::function<void()>& handler) {
         return;
     }
     busy_ = true;
+    gate_.HandlerStarts();
     const Shown before = ShownNow();
     handler();
     busy_ = false;
     HideIfEnded();
     TellResult(before);
-    // The clicks that came during its cues go to their widgets now, in their order, each
-    // in its turn after this handler.
-    for (auto& [widget, event] : heldClicks_) {
-        if (!Ended() && widget != nullptr) {
-            QCoreApplication::postEvent(widget, event.release());
-        }
-    }
-    heldClicks_.clear();
+    // What the player did during its cues runs now, each in its turn after this handler.
+    gate_.HandlerEnds();
 }
 
 void Form1::HideIfEnded() {
     if (Ended()) {
+        gate_.Clear();
         hide();
     }
 }
@@ -170,47 +169,34 @@ void Form1::PlayCue(Cue cue, CueMode mode) {
     if (Ended()) {
         return; // an Esc or a close during an earlier cue of this handler
     }
-    cuePlaying_ = mode == CueMode::Synchronous;
+    const bool holds = mode == CueMode::Synchronous;
+    if (holds) {
+        gate_.CueStarts();
+    }
     cues_.PlayCue(cue, mode);
-    cuePlaying_ = false;
-}
-
-bool Form1::HoldDuringCue(QWidget* widget, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        // Esc ends the program at once, as it always does; every other key is dropped, so
-        // that no key meant for the window answers the box that follows the cue.
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            game_.Quit();
-            HideIfEnded();
-        }
-        return true;
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        heldClicks_.emplace_back(widget, event->clone());
-        return true;
-    default:
-        return false;
+    if (holds) {
+        gate_.CueEnds();
     }
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    // Every event of the program passes here: only a key, or the player's input during a
-    // cue, is looked at further.
-    const bool duringCue = cuePlaying_ && event->spontaneous();
-    if (Ended() || (!duringCue && event->type() != QEvent::KeyPress)) {
+    // Every event of the program passes here: a key that belongs to another window or box
+    // is dropped, the gate takes the player's input during a cue, and a key press is acted on.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (Ended() || widget == nullptr) {
         return false;
     }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != this || InTitleBar(widget)) {
+    if (keyOwners_.Drops(*widget, *event)) {
+        return true;
+    }
+    if (widget->window() != this || InTitleBar(widget)) {
         return false; // keys in a box go to the box; the title bar is the frame's
     }
-    if (duringCue) {
-        return HoldDuringCue(widget, event);
+    if (gate_.Takes(*widget, *event)) {
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return false;
     }
     // A key that the focused control ignores travels on to its parents as the same event:
     // act on its first delivery only, the one to the control that has the focus.

@@ -4,15 +4,14 @@
 #include "rules/view.h"
 
 #include "ui/qt/boxes.h"
+#include "ui/qt/cue_input_gate.h"
+#include "ui/qt/key_owners.h"
 #include "ui/qt/result_teller.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
-#include <memory>
-#include <utility>
-#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -23,7 +22,7 @@ class WordField;
 
 // The game's only window. It owns the game, turns clicks, keys and the menu into the
 // game's handlers, and carries out the view operations on its widgets. The game plays its
-// cues through the window, which holds the player's input while a cue plays. The host, the
+// cues through the window, whose gate holds the player's input while a cue plays. The host, the
 // cue player and the random source go to the game as they are.
 class Form1 final : public QMainWindow, private View, private CuePlayer {
 public:
@@ -62,8 +61,6 @@ private:
     void Handle(const std::function<void()>& handler);
     // The game has ended, now or earlier: the window goes from the screen.
     void HideIfEnded();
-    // During a synchronous cue: true when the window holds `event`, the player's input.
-    bool HoldDuringCue(QWidget* widget, QEvent* event);
     BoxOwner BoxOwnerOfWindow();
     // What a screen reader is told after a handler: the word and the status lines as they
     // stand, and which of them the handler changed.
@@ -115,9 +112,8 @@ private:
     QPointer<QWidget> lastKeyTarget_;
     ResultTeller teller_;
     bool busy_ = false;
-    bool cuePlaying_ = false;
-    // Clicks that came during a cue, for their widgets once the handler has ended.
-    std::vector<std::pair<QPointer<QWidget>, std::unique_ptr<QEvent>>> heldClicks_;
+    KeyOwners keyOwners_;
+    CueInputGate gate_;
 };
 
 } // namespace kvarlin

@@ -72,16 +72,22 @@ void Form1::EnableMoveButton(bool enabled) {
 // handler that is still running takes each as declined and returns.
 void Form1::Message(std::u32string_view text) {
     if (!Ended()) {
+        gate_.BoxOpens(keyOwners_);
         ShowMessageBox(BoxOwnerOfWindow(), ToQString(text));
     }
 }
 Answer Form1::Ask(std::u32string_view text) {
-    return !Ended() && AskYesNo(BoxOwnerOfWindow(), ToQString(text)) ? Answer::Yes : Answer::No;
+    if (Ended()) {
+        return Answer::No;
+    }
+    gate_.BoxOpens(keyOwners_);
+    return AskYesNo(BoxOwnerOfWindow(), ToQString(text)) ? Answer::Yes : Answer::No;
 }
 std::u32string Form1::Input(std::u32string_view prompt, InputTitle title) {
     if (Ended()) {
         return {};
     }
+    gate_.BoxOpens(keyOwners_);
     const QString caption = ToQString(title == InputTitle::Game ? kBoxTitle : kAppTitle);
     return AskText(BoxOwnerOfWindow(), ToQString(prompt), caption).toStdU32String();
 }

@@ -1,0 +1,219 @@
+#include "ui/qt/boxes.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/word_field.h"
+#include "window_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+#include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <functional>
+
+// A key held down, as the X server delivers it: the press, then a release and a press for
+// every repeat, all three marked as repeats by the platform, then the last release. The
+// key keeps one scan code throughout.
+namespace kvarlin::test {
+namespace {
+
+constexpr int kRepeats = 10;
+
+void SendKey(QWindow* window, QEvent::Type type, int key, bool repeat, ulong time = 0) {
+    const QString text = key == Qt::Key_Return   ? QStringLiteral("\r")
+                         : key == Qt::Key_Space  ? QStringLiteral(" ")
+                         : key == Qt::Key_Escape ? QStringLiteral("\x1b")
+                                                 : QString();
+    const quint32 scanCode = 8 + static_cast<quint32>(key & 0xff);
+    if (time == 0) {
+        QWindowSystemInterface::handleExtendedKeyEvent(window, type, key, Qt::NoModifier, scanCode,
+                                                       0, 0, text, repeat);
+    } else {
+        QWindowSystemInterface::handleExtendedKeyEvent(window, time, type, key, Qt::NoModifier,
+                                                       scanCode, 0, 0, text, repeat);
+    }
+}
+
+void Press(QWindow* window, int key) {
+    SendKey(window, QEvent::KeyPress, key, false);
+}
+
+// The repeats of a key already down, and its release, all delivered to `window`. Unless
+// `known`, the platform has not seen them for repeats: each is a release and a press at
+// one time, as the X server sends them.
+void RepeatAndRelease(QWindow* window, int key, int repeats = kRepeats, bool known = true) {
+    static ulong time = 1000000;
+    for (int i = 0; i < repeats; ++i) {
+        time += 40;
+        SendKey(window, QEvent::KeyRelease, key, known, known ? 0 : time);
+        SendKey(window, QEvent::KeyPress, key, known, known ? 0 : time);
+    }
+    SendKey(window, QEvent::KeyRelease, key, false);
+    QTest::qWait(30); // time for anything the repeats left behind to show
+}
+
+// Does `act` in the next box that opens, as the player does once it has the keyboard.
+void InNextBox(const std::function<void(QWidget&)>& act) {
+    QTimer::singleShot(5, [act] {
+        QWidget* box = OpenBox();
+        if (box == nullptr || !box->isVisible()) {
+            InNextBox(act);
+            return;
+        }
+        act(*box);
+    });
+}
+
+class HeldKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyHeldInABoxStaysInIt_data();
+    void keyHeldInABoxStaysInIt();
+    void keyHeldOnAButton_data();
+    void keyHeldOnAButton();
+    void keyHeldInTheWindowDoesNotAnswerItsBox();
+    void arrowHeldInTheFieldMovesTheCaretOnEveryRepeat();
+};
+
+void ShowActive(Form1& window) {
+    QVERIFY(window.Load());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// The box: F2's, or the second word's length box after a first word (10 bucks, and 50 for
+// giving up the first, unsolved word: -40). The key closes it; its repeats and release
+// then come to the window, whose focus is on «новое слово».
+void HeldKeysTest::keyHeldInABoxStaysInIt_data() {
+    QTest::addColumn<bool>("lengthBox");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("bucks");
+    QTest::addColumn<bool>("known"); // the platform knows the repeats for repeats
+    for (const bool known : {true, false}) {
+        const char* repeats = known ? "" : ", repeats unknown to the platform";
+        QTest::addRow("Esc on the box of F2%s", repeats)
+            << false << int{Qt::Key_Escape} << ToQString(U"10") << known;
+        QTest::addRow("Return on the box of F2%s", repeats)
+            << false << int{Qt::Key_Return} << ToQString(U"10") << known;
+        QTest::addRow("Esc on the length box%s", repeats)
+            << true << int{Qt::Key_Escape} << ToQString(U"-40") << known;
+        QTest::addRow("Return on the length box%s", repeats)
+            << true << int{Qt::Key_Return} << ToQString(U"-40") << known;
+    }
+}
+
+void HeldKeysTest::keyHeldInABoxStaysInIt() {
+    QFETCH(bool, lengthBox);
+    QFETCH(int, key);
+    QFETCH(QString, bucks);
+    QFETCH(bool, known);
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    window.Command1()->setFocus();
+    bool pressed = false;
+    const auto pressInBox = [&pressed, key](QWidget& box) {
+        Press(box.windowHandle(), key);
+        pressed = true;
+    };
+    if (lengthBox) {
+        std::vector<SeenBox> first;
+        AnswerNextBox(first);
+        window.Command1()->click();
+        QCOMPARE(first.size(), 1u);
+        InNextBox(pressInBox);
+        window.Command1()->click();
+    } else {
+        InNextBox(pressInBox);
+        Press(window.windowHandle(), Qt::Key_F2);
+    }
+    QTRY_VERIFY(pressed && OpenBox() == nullptr);
+
+    BoxAnswerer answerer({}); // any box the repeats would open
+    RepeatAndRelease(window.windowHandle(), key, kRepeats, known);
+    QVERIFY(answerer.seen.empty());
+    QVERIFY(!window.Ended());
+    QCOMPARE(window.Label1()->text(), ToQString(U"у вас ") + bucks + ToQString(U" буксов"));
+    QVERIFY(!window.Command1()->isDown());
+
+    // A key pressed in the window after the box acts as usual.
+    Press(window.windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(window.Ended());
+    QCOMPARE(fixture.ExitStatus(), 0);
+}
+
+// Held on a focused «куплю букву» before the first word: every click draws the bankruptcy
+// number, and then finds nothing to buy. One press, one draw.
+void HeldKeysTest::keyHeldOnAButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("known");
+    for (const bool known : {true, false}) {
+        const char* repeats = known ? "" : ", repeats unknown to the platform";
+        QTest::addRow("Return%s", repeats) << int{Qt::Key_Return} << known;
+        QTest::addRow("Enter%s", repeats) << int{Qt::Key_Enter} << known;
+        QTest::addRow("Space%s", repeats) << int{Qt::Key_Space} << known;
+    }
+}
+
+void HeldKeysTest::keyHeldOnAButton() {
+    QFETCH(int, key);
+    QFETCH(bool, known);
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    window.Command4()->setFocus();
+    Press(window.windowHandle(), key);
+    RepeatAndRelease(window.windowHandle(), key, kRepeats, known);
+    QCOMPARE(fixture.random.next, 1u);
+    QVERIFY(!window.Command4()->isDown());
+    QCOMPARE(QApplication::focusWidget(), window.Command4());
+}
+
+// Return on a focused «новое слово» opens the length box; the key's repeats come to the box
+// and leave it open, for the player to read.
+void HeldKeysTest::keyHeldInTheWindowDoesNotAnswerItsBox() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    window.Command1()->setFocus();
+    bool stayedOpen = false;
+    bool answered = false;
+    InNextBox([&](QWidget& box) {
+        RepeatAndRelease(box.windowHandle(), Qt::Key_Return);
+        stayedOpen = OpenBox() == &box && box.isVisible();
+        box.findChildren<QPushButton*>().front()->click();
+        answered = true;
+    });
+    Press(window.windowHandle(), Qt::Key_Return);
+    QTRY_VERIFY(answered && OpenBox() == nullptr);
+    QVERIFY(stayedOpen);
+    QCOMPARE(window.Label1()->text(), ToQString(U"у вас 10 буксов"));
+    QCOMPARE(fixture.cues.played.size(), 1u); // one new word's cue: one word drawn
+}
+
+// Repeats act where their key was pressed: each moves the caret one letter on.
+void HeldKeysTest::arrowHeldInTheFieldMovesTheCaretOnEveryRepeat() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    std::vector<SeenBox> seen;
+    AnswerNextBox(seen);
+    window.Command1()->click(); // «*о***а»
+    QCOMPARE(seen.size(), 1u);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Text1()->setFocus();
+    window.Text1()->setCursorPosition(0);
+    Press(window.windowHandle(), Qt::Key_Right);
+    RepeatAndRelease(window.windowHandle(), Qt::Key_Right, 3);
+    QCOMPARE(window.Text1()->cursorPosition(), 4);
+}
+
+} // namespace
+} // namespace kvarlin::test
+
+QTEST_MAIN(kvarlin::test::HeldKeysTest)
+#include "held_keys_test.moc"
