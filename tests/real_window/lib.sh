@@ -8,10 +8,14 @@ GAME_SOURCE_DIR=$1 # the staged program directory: kvarlin, words.dat, sound/
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kvarlin-real-window.XXXXXX")
 XVFB_PID=""
 GAME_PIDS=""
+HELPER_PIDS="" # a window manager, a session bus
 
 cleanup() {
     for pid in $GAME_PIDS; do
         kill -KILL "$pid" 2>/dev/null || true
+    done
+    for pid in $HELPER_PIDS; do
+        kill "$pid" 2>/dev/null || true
     done
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
@@ -40,6 +44,63 @@ start_xvfb() {
     XVFB_PID=$!
     number=$(timeout 20 head -n 1 "$fifo") || fail "Xvfb did not start"
     export DISPLAY=":$number"
+}
+
+# openbox on the test's display (after prepare_dirs): a window manager gives the keyboard
+# back to the window when a box closes, as every desktop does.
+start_openbox() {
+    openbox >"$WORK/openbox.log" 2>&1 &
+    HELPER_PIDS="$HELPER_PIDS $!"
+    for _ in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start: $(cat "$WORK/openbox.log")"
+}
+
+# Fails unless the X server repeats a held key, as a player's does: xev counts the presses
+# of a key held down for a second.
+check_key_repeat() {
+    xev -name kvarlin-key-repeat -event keyboard >"$WORK/xev.txt" 2>&1 &
+    xev_pid=$!
+    xev_window=$(timeout 20 xdotool search --sync --name kvarlin-key-repeat | head -n 1)
+    xdotool windowactivate --sync "$xev_window" 2>/dev/null || xdotool windowfocus --sync "$xev_window"
+    xdotool keydown a
+    sleep 1
+    xdotool keyup a
+    sleep 0.2
+    kill "$xev_pid"
+    wait "$xev_pid" 2>/dev/null || true
+    presses=$(grep -c '^KeyPress' "$WORK/xev.txt" || true)
+    [ "$presses" -ge 5 ] || fail "the X server does not repeat a held key ($presses presses in 1 s)"
+}
+
+# A session bus of the test's own, and on it the accessibility bus, before the game starts:
+# the game's window and boxes can then be read as a screen reader reads them.
+start_accessibility_bus() {
+    dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 \
+        3>"$WORK/bus.address" 4>"$WORK/bus.pid"
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    HELPER_PIDS="$HELPER_PIDS $(cat "$WORK/bus.pid")"
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null || fail "no accessibility bus"
+}
+
+# What a screen reader is told of process $1's texts, one a line: «label: …» for every
+# status line and box text, «field: …» for the word field.
+accessible_texts() {
+    "$(dirname "$0")/accessible_texts.py" "$1"
+}
+
+# Waits up to $2 tenths of a second until process $1's texts hold the line $3.
+wait_text() {
+    for _ in $(seq 1 "$2"); do
+        texts=$(accessible_texts "$1")
+        grep -qxF "$3" <<<"$texts" && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # A program directory of its own, and empty HOME, TMPDIR and runtime directories.

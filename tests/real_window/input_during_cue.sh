@@ -1,0 +1,106 @@
+#!/bin/bash
+# What the player does while a letter's cue plays to its end, with no box after the cue:
+#   - F2 pressed during the cue gets its box once the cue has ended: «Ход: 9»;
+#   - two clicks made during the cue both run afterwards, in the order made: «ход» asks for
+#     a letter (the box bears the game's title), then, once that box is cancelled,
+#     «новое слово» tells the new word's length (the box «Игра»).
+# The game's folder holds a word list whose first word, «lemon», has five letters that
+# differ, so that a letter the mask hides opens one position and plays one cue; the
+# letter's cue there lasts 2 s. The word is in Latin letters, which xdotool types through
+# the X server's own keyboard map (a Cyrillic one it maps in for each key, and Qt may read
+# the key before the map).
+. "$(dirname "$0")/lib.sh"
+
+WORDS_TOOL=$3 # kvarlin-words
+start_xvfb
+prepare_dirs
+# The short words' band draws from the first three lines (the last five never come up) and
+# redraws the two longer ones, which only give the other bands a word each.
+printf '%s\n' lemon картошка велосипедист кот дом лес сад мир >"$WORK/words.txt"
+"$WORDS_TOOL" encode "$WORK/words.txt" "$WORK/program/words.dat" >/dev/null ||
+    fail "kvarlin-words could not write the word list"
+/usr/bin/python3 - "$WORK/program/sound/op.wav" <<'PY' || fail "no long cue file"
+import sys, wave
+with wave.open(sys.argv[1], "wb") as cue:
+    cue.setnchannels(1)
+    cue.setsampwidth(2)
+    cue.setframerate(44100)
+    cue.writeframes(bytes(2 * 44100 * 2))
+PY
+start_openbox
+start_accessibility_bus
+start_game
+[ -n "$window" ] || fail "the game showed no window"
+xdotool windowactivate --sync "$window"
+
+box_up() {
+    box=$(wait_box "$game" 50) || fail "$1 brought no box"
+    xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+}
+# A letter of «lemon» that the word field still hides.
+hidden_letter() {
+    field=$(accessible_texts "$game" | sed -n 's/^field: //p')
+    for i in 0 1 2 3 4; do
+        if [ "${field:$i:1}" = "*" ]; then
+            word="lemon"
+            echo "${word:$i:1}"
+            return 0
+        fi
+    done
+    fail "the field «$field» hides no letter"
+}
+# A move with a letter that the field hides: its cue starts as the letter box closes.
+move_with_cue() {
+    letter=$(hidden_letter)
+    click_button "$window" 157 123 # «ход»
+    box_up "«ход»"
+    xdotool type "$letter"
+    xdotool key Return
+    wait_no_box "$game" 20 || fail "the letter box did not close"
+    xdotool windowactivate --sync "$window"
+}
+# Fails if process $1 shows a box within $2 tenths of a second.
+no_box_for() {
+    for _ in $(seq 1 "$2"); do
+        [ -z "$(boxes_of "$game")" ] || fail "$3"
+        sleep 0.1
+    done
+}
+
+click_button "$window" 55 160 # «новое слово»
+box_up "«новое слово»"
+xdotool key Return
+wait_no_box "$game" 50 || fail "the length box did not close"
+
+move_with_cue
+sleep 0.3
+xdotool key F2
+no_box_for "$game" 10 "F2 got its box while the cue played"
+box_up "F2 during the cue"
+wait_text "$game" 30 "label: Ход: 9" || fail "the box after the cue is not F2's: $(accessible_texts "$game")"
+echo "ok: F2 pressed during the cue got its box «Ход: 9» after it"
+xdotool key Return
+wait_no_box "$game" 50 || fail "the box of F2 did not close"
+
+move_with_cue
+sleep 0.3
+click_button "$window" 157 123 # «ход»
+sleep 0.2
+click_button "$window" 55 160 # «новое слово»
+no_box_for "$game" 8 "a click ran while the cue played"
+box_up "the clicks during the cue"
+[ "$(xdotool getwindowname "$box")" = "Кварлин слов" ] ||
+    fail "the first box after the cue is «$(xdotool getwindowname "$box")», not the letter box of «ход»"
+letter_box=$box
+xdotool key Escape # no letter: the move is given back, and the next click runs at once
+for _ in $(seq 1 50); do
+    box=$(boxes_of "$game" | tail -n 1)
+    [ -n "$box" ] && [ "$box" != "$letter_box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] && [ "$box" != "$letter_box" ] || fail "the second click during the cue brought no box"
+[ "$(xdotool getwindowname "$box")" = "Игра" ] || fail "the second box is not the length box"
+wait_text "$game" 30 "label: В слове 5 букв" || fail "the second box is not the length box"
+# 10 bucks, 10 for each of the two letters opened, 50 for the word given up.
+wait_text "$game" 30 "label: у вас -20 буксов" || fail "the bucks are not -20: $(accessible_texts "$game")"
+echo "ok: two clicks made during the cue ran after it, in their order"
