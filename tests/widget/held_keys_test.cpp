@@ -75,6 +75,7 @@ private slots:
     void keyHeldOnAButton();
     void keyHeldInTheWindowDoesNotAnswerItsBox();
     void arrowHeldInTheFieldMovesTheCaretOnEveryRepeat();
+    void aKeyOpensItsBoxOnce();
 };
 
 void ShowActive(Form1& window) {
@@ -210,6 +211,31 @@ void HeldKeysTest::arrowHeldInTheFieldMovesTheCaretOnEveryRepeat() {
     Press(window.windowHandle(), Qt::Key_Right);
     RepeatAndRelease(window.windowHandle(), Qt::Key_Right, 3);
     QCOMPARE(window.Text1()->cursorPosition(), 4);
+}
+
+// F2, F3, F5 and F1 open their box from the window's own filter of keys; the box's filter
+// joins the program's while it is open, and the key still opens one box only.
+void HeldKeysTest::aKeyOpensItsBoxOnce() {
+    WindowFixture fixture(kWords);
+    Form1& window = fixture.Window();
+    ShowActive(window);
+    window.Command1()->setFocus();
+    BoxAnswerer answerer({});
+    for (const int key : {int{Qt::Key_F2}, int{Qt::Key_F3}, int{Qt::Key_F5}, int{Qt::Key_F1}}) {
+        Press(window.windowHandle(), key);
+        SendKey(window.windowHandle(), QEvent::KeyRelease, key, false);
+        QTest::qWait(50);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+    std::vector<QString> texts;
+    for (const SeenBox& box : answerer.seen) {
+        texts.push_back(box.text);
+    }
+    const std::vector<QString> expected = {
+        ToQString(U"Ход: 10"), ToQString(U"У вас 10 буксов"), ToQString(U"Вы новичок!"),
+        ToQString(U"Угадывайте слова, копите буксы и становитесь кварлином!")};
+    QCOMPARE(texts, expected);
 }
 
 } // namespace

@@ -182,8 +182,13 @@ void Form1::PlayCue(Cue cue, CueMode mode) {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // Every event of the program passes here: a key that belongs to another window or box
     // is dropped, the gate takes the player's input during a cue, and a key press is acted on.
+    // Qt runs the application's filters in the order of a list that a box's filter joins
+    // at its head while the box is open, so a key whose handler opened a box comes here a
+    // second time once the box has gone: it has been acted on.
+    const bool again = event == keyActedOn_ && watched == keyActedOnAt_;
+    keyActedOn_ = nullptr;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (Ended() || widget == nullptr) {
+    if (again || Ended() || widget == nullptr) {
         return false;
     }
     if (keyOwners_.Drops(*widget, *event)) {
@@ -220,6 +225,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             FieldKeyDown(game_.State(), *this, key);
         }
     });
+    keyActedOn_ = event;
+    keyActedOnAt_ = watched;
     // Neither handler consumes the key; only an ended program takes it.
     return Ended();
 }

@@ -110,6 +110,10 @@ private:
     const QEvent* lastKey_ = nullptr;
     quint64 lastKeyTime_ = 0;
     QPointer<QWidget> lastKeyTarget_;
+    // The key and control whose handler the filter ran last, until the next event comes:
+    // Qt calls the filter again with them when a box's own filter came in meanwhile.
+    const QEvent* keyActedOn_ = nullptr;
+    const QObject* keyActedOnAt_ = nullptr;
     ResultTeller teller_;
     bool busy_ = false;
     KeyOwners keyOwners_;
