@@ -7,7 +7,9 @@
 #     on the window opens nothing;
 #   - a fullscreen asked through the window manager leaves the window at its fixed size;
 #   - a second start, while the window is minimised, ends at once, silently, with status 0,
-#     and brings the window back, un-minimised and active.
+#     and brings the window back, un-minimised and active;
+#   - without words.dat the start-up's box stands in the middle of the screen (within 30 px:
+#     the window managers' frames and shadows).
 # Without the window manager's program the check is skipped (status 77).
 #
 # usage: desktops.sh PROGRAM_DIR SEND_CLOSE mutter|kwin [SHOT.png]
@@ -207,3 +209,21 @@ xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN && fail "the window is still 
 [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] || fail "the window is not active"
 echo "ok: a second start ended after $elapsed ms and brought the minimised window back"
 kill -0 "$game" 2>/dev/null || fail "the first copy ended"
+
+# Without words.dat the start-up's box stands in the middle of the screen (1024x768), the
+# window never having shown.
+kill -KILL "$game"
+wait "$game" 2>/dev/null || true
+cp -a "$WORK/program" "$WORK/no-words"
+rm "$WORK/no-words/words.dat"
+"$WORK/no-words/kvarlin" >"$WORK/no-words.txt" 2>&1 &
+game=$!
+GAME_PIDS=$game
+box=$(window_of "$game") || true
+[ -n "$box" ] || fail "no box about the missing word file"
+sleep 0.5
+read -r left top right bottom <<<"$(framed "$box")"
+middle_x=$(((left + right) / 2)) middle_y=$(((top + bottom) / 2))
+[ "$middle_x" -ge 482 ] && [ "$middle_x" -le 542 ] && [ "$middle_y" -ge 354 ] &&
+    [ "$middle_y" -le 414 ] || fail "the start-up box's middle is at $middle_x,$middle_y, not 512,384"
+echo "ok: the start-up box stands in the middle of the screen ($middle_x,$middle_y)"

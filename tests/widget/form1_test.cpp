@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
@@ -185,6 +186,15 @@ void Form1Test::missingWordFileEndsBeforeTheWindowShows() {
     QCOMPARE(seen.size(), 1u);
     QCOMPARE(seen[0].title, ToQString(U"Игра"));
     QVERIFY(seen[0].text.contains(QStringLiteral("words.dat")));
+    // The box stood in the middle of the screen, the window never having shown.
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2(qAbs(seen[0].centre.x() - middle.x()) <= 2 &&
+                 qAbs(seen[0].centre.y() - middle.y()) <= 2,
+             qPrintable(QStringLiteral("at %1,%2, the middle %3,%4")
+                            .arg(seen[0].centre.x())
+                            .arg(seen[0].centre.y())
+                            .arg(middle.x())
+                            .arg(middle.y())));
     QVERIFY(QDir(fixture.dir.path()).isEmpty()); // nothing was created
 }
 

@@ -59,7 +59,7 @@ bool Answer(QWidget* box, std::vector<SeenBox>& seen, const QString& reply) {
     if (text == nullptr || buttons.isEmpty()) {
         return false;
     }
-    seen.push_back({dialog->windowTitle(), text->text()});
+    seen.push_back({dialog->windowTitle(), text->text(), dialog->frameGeometry().center()});
     if (auto* entry = dialog->findChild<QLineEdit*>()) {
         entry->setText(reply);
     }

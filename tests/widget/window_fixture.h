@@ -5,6 +5,7 @@
 #include "rules/random_source.h"
 #include "ui/qt/form1.h"
 
+#include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,6 +61,7 @@ inline const std::vector<std::u32string> kWords = {U"кот",  U"дом",       
 struct SeenBox {
     QString title;
     QString text;
+    QPoint centre; // of the box's frame, on the screen
 };
 
 // A game window over a program directory of its own, holding words.dat made from `words`

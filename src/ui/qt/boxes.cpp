@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -190,7 +191,14 @@ private:
     void PlaceBesideOwner() {
         QWidget* window = owner_.window;
         if (window == nullptr || !window->isVisible()) {
-            return; // before the window shows (start-up), Qt centres the box on the screen
+            // Before the window shows (start-up): in the middle of the screen. Qt would
+            // centre it on the window that never showed, near the screen's corner.
+            const QScreen* screen =
+                window != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+            QRect centred(QPoint(), size());
+            centred.moveCenter(screen->availableGeometry().center());
+            move(centred.topLeft());
+            return;
         }
         const QRect frame = window->frameGeometry();
         const QRect client = window->geometry();
