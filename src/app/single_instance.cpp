@@ -2,29 +2,22 @@
 
 #include <QSocketNotifier>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
-#include <linux/netlink.h>
-#include <linux/rtnetlink.h>
-#include <linux/sock_diag.h>
-#include <linux/unix_diag.h>
-#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace kvarlin {
 namespace {
 
 // A copy that has just bound the name listens a few microseconds later; a caller that
-// comes in between is refused. Asked again for this long, such a copy is seen; a name that
-// is still not listened on belongs to someone else.
-constexpr int kAsks = 25;
+// comes in between is refused. Asked again for this long (half a second, for a machine
+// under load), such a copy is seen; a name that is still not listened on is no copy's.
+constexpr int kAsks = 250;
 constexpr std::chrono::milliseconds kAskAgainAfter{2};
 
 struct Address {
@@ -61,82 +54,6 @@ Holder AskHolder(const std::string& name) {
     }
     close(fd);
     return holder;
-}
-
-// The users whose sockets are bound to the abstract `name`, as the kernel lists them
-// (sock_diag); nothing when the kernel cannot be asked. This also sees a socket that is
-// bound and does not listen: a copy between its bind and its listen, or a squatter.
-std::optional<std::vector<uid_t>> BindersOf(const std::string& name) {
-    const int fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    struct {
-        nlmsghdr header;
-        unix_diag_req request;
-    } ask{};
-    ask.header.nlmsg_len = sizeof ask;
-    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    ask.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    ask.request.sdiag_family = AF_UNIX;
-    ask.request.udiag_states = ~0u;
-    ask.request.udiag_show = UDIAG_SHOW_NAME | UDIAG_SHOW_UID;
-    if (send(fd, &ask, sizeof ask, 0) != static_cast<ssize_t>(sizeof ask)) {
-        close(fd);
-        return std::nullopt;
-    }
-    const std::string wanted = std::string(1, '\0') + name;
-    std::vector<uid_t> binders;
-    alignas(nlmsghdr) char buffer[16384];
-    for (;;) {
-        const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-        if (got <= 0) {
-            close(fd);
-            return std::nullopt;
-        }
-        auto left = static_cast<std::size_t>(got);
-        for (std::size_t at = 0; left >= sizeof(nlmsghdr);) {
-            const auto* header = reinterpret_cast<const nlmsghdr*>(buffer + at);
-            if (header->nlmsg_len < sizeof(nlmsghdr) || header->nlmsg_len > left) {
-                break;
-            }
-            if (header->nlmsg_type == NLMSG_DONE) {
-                close(fd);
-                return binders;
-            }
-            if (header->nlmsg_type == NLMSG_ERROR) {
-                close(fd);
-                return std::nullopt;
-            }
-            // The message, then its attributes, each a length, a type and its data.
-            const std::size_t end = at + header->nlmsg_len;
-            std::size_t attr = at + NLMSG_LENGTH(sizeof(unix_diag_msg));
-            std::string bound;
-            std::optional<uid_t> uid;
-            while (attr + sizeof(rtattr) <= end) {
-                const auto* a = reinterpret_cast<const rtattr*>(buffer + attr);
-                if (a->rta_len < sizeof(rtattr) || attr + a->rta_len > end) {
-                    break;
-                }
-                const char* data = buffer + attr + RTA_LENGTH(0);
-                const std::size_t size = a->rta_len - RTA_LENGTH(0);
-                if (a->rta_type == UNIX_DIAG_NAME) {
-                    bound.assign(data, size);
-                } else if (a->rta_type == UNIX_DIAG_UID && size >= sizeof(uid_t)) {
-                    uid_t value;
-                    std::memcpy(&value, data, sizeof value);
-                    uid = value;
-                }
-                attr += RTA_ALIGN(a->rta_len);
-            }
-            if (uid && bound == wanted) {
-                binders.push_back(*uid);
-            }
-            const std::size_t step = NLMSG_ALIGN(header->nlmsg_len);
-            at += step;
-            left = step < left ? left - step : 0;
-        }
-    }
 }
 
 } // namespace
@@ -198,16 +115,8 @@ bool SingleInstance::Claim() {
         case Holder::SomeoneElse:
             return true;
         case Holder::NoAnswer:
-            // A copy between bind and listen, one that has just ended, or a squatter that
-            // does not listen: the kernel tells whose socket it is.
-            if (const auto binders = BindersOf(name_)) {
-                if (std::find(binders->begin(), binders->end(), getuid()) != binders->end()) {
-                    return false;
-                }
-                if (!binders->empty()) {
-                    return true;
-                }
-            }
+            // A copy between its bind and its listen, or one that has just ended: asked
+            // again. A socket that never listens is taken for no copy.
             break;
         }
         std::this_thread::sleep_for(kAskAgainAfter);

@@ -7,15 +7,17 @@ class QSocketNotifier;
 
 namespace kvarlin {
 
-// One copy per user. The first copy listens on a socket in Linux's abstract namespace,
-// named after the user: it needs no file, so the game writes nothing, and the kernel lets
-// go of it when the copy ends, even by SIGKILL. A later copy connects to that name and
-// asks the kernel who listens there (SO_PEERCRED), or, when no one listens, whose socket is
-// bound to it (sock_diag): only a socket of the same user counts as a copy.
+// One copy per user where there is no session bus (with one, the bus's name of the
+// application id decides: see session_bus.h). The first copy listens on a socket in
+// Linux's abstract namespace, named after the user: it needs no file, so the game writes
+// nothing, and the kernel lets go of it when the copy ends, even by SIGKILL. A later copy
+// connects to that name and asks the kernel who listens there (SO_PEERCRED): only a socket
+// of the same user counts as a copy.
 //
 // Abstract names carry no permissions, so another user can take the name first. The game
 // then runs all the same, without the one-copy check for as long as the name is taken: no
-// other user can keep a user's game from starting.
+// other user can keep a user's game from starting. A socket bound to the name that never
+// listens is no copy either.
 class SingleInstance {
 public:
     SingleInstance();

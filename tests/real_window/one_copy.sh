@@ -2,8 +2,8 @@
 # One copy per user: twenty copies started at the same moment leave exactly one running,
 # with its window, and the others end at once, silently, with status 0; a copy killed with
 # SIGKILL does not keep the next from starting; and no other user can keep the game from
-# starting by taking its socket name first, while a socket of the same user on that name,
-# listening or not, counts as a copy.
+# starting by taking its socket name first, nor a socket of the same user that never listens
+# on it. (The one-copy socket decides where there is no session bus; lib.sh leaves none.)
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -109,16 +109,15 @@ for how in bind listen dgram; do
     echo "ok: another user's socket ($how) on the name does not stop the game"
 done
 
-# --- a socket of this user on the name that does not listen, as a copy has between its
-# bind and its listen (and an older copy of the game always had) ---
+# --- a socket of this user on the name that never listens is no copy: the game asks
+# again for half a second (a copy between its bind and its listen), then runs ---
 hold_name bind "this user's socket"
-"$WORK/program/kvarlin" >"$WORK/out.own" 2>&1 &
-game=$!
+start_game
 GAME_PIDS="$game $holder"
-wait_exit "$game" 10 || fail "with this user's socket on the name, the game did not end"
-[ "$EXIT_STATUS" -eq 0 ] || fail "with this user's socket on the name, the game ended with $EXIT_STATUS"
-[ ! -s "$WORK/out.own" ] || fail "the game wrote: $(cat "$WORK/out.own")"
+[ -n "$window" ] || fail "with this user's socket that does not listen on the name, no window"
+kill -KILL "$game"
+wait "$game" 2>/dev/null || true
 kill "$holder"
 wait "$holder" 2>/dev/null || true
 GAME_PIDS=""
-echo "ok: this user's socket on the name, listening or not, counts as a copy"
+echo "ok: this user's socket on the name that never listens does not stop the game"
