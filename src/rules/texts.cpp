@@ -34,3 +34,13 @@ std::u32string LowerCase(std::u32string_view text) {
 }
 
 } // namespace kvarlin
+
+namespace kvarlin {
+
+std::u32string WordListHelpText(std::u32string_view folder) {
+    return U"Игра ищет список слов words.dat в своей папке:\r\n" + std::u32string(folder) +
+           U"\r\n\r\nПереустановите игру, чтобы вернуть её список слов,\r\n"
+           U"или положите свой список в копию папки игры (как — в «man kvarlin»).";
+}
+
+} // namespace kvarlin

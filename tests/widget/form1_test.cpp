@@ -185,7 +185,10 @@ void Form1Test::missingWordFileEndsBeforeTheWindowShows() {
     QVERIFY(!fixture.Window().isVisible());
     QCOMPARE(seen.size(), 1u);
     QCOMPARE(seen[0].title, ToQString(U"Игра"));
-    QVERIFY(seen[0].text.contains(QStringLiteral("words.dat")));
+    QVERIFY(seen[0].text.startsWith(ToQString(U"Не найден файл со словами words.dat.\n\n")));
+    // Where the game looked, and what helps.
+    QVERIFY(seen[0].text.contains(QLatin1Char('\n') + fixture.dir.path() + QLatin1Char('\n')));
+    QVERIFY(seen[0].text.contains(QStringLiteral("man kvarlin")));
     // The box stood in the middle of the screen, the window never having shown.
     const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY2(qAbs(seen[0].centre.x() - middle.x()) <= 2 &&

@@ -33,7 +33,8 @@ QRect Twips(int left, int top, int width, int height) {
 } // namespace
 
 Form1::Form1(Host& host, CuePlayer& cues, RandomSource& random)
-    : cues_(cues), game_(*this, host, *this, random), gate_(*this, [this] {
+    : cues_(cues), programDir_(host.ProgramDirectory()), game_(*this, host, *this, random),
+      gate_(*this, [this] {
           game_.Quit();
           HideIfEnded();
       }) {
@@ -124,7 +125,9 @@ void Form1::BuildMenu() {
 }
 
 bool Form1::Load() {
+    startingUp_ = true;
     Handle([this] { game_.Load(); });
+    startingUp_ = false;
     // The focus goes to the first control in tab order that can take it.
     command1_->setFocus();
     return !Ended();

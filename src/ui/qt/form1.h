@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <filesystem>
 #include <functional>
 
 class QLabel;
@@ -96,6 +97,8 @@ private:
     void SetFieldFont(double points, bool bold) override;
 
     CuePlayer& cues_;
+    // The folder the game looks for words.dat in, for the start-up's box.
+    std::filesystem::path programDir_;
     Game game_;
     QWidget* client_ = nullptr;
     QLabel* label1_ = nullptr;
@@ -116,6 +119,7 @@ private:
     const QObject* keyActedOnAt_ = nullptr;
     ResultTeller teller_;
     bool busy_ = false;
+    bool startingUp_ = false;
     KeyOwners keyOwners_;
     CueInputGate gate_;
 };

@@ -4,6 +4,7 @@
 #include "ui/qt/word_field.h"
 
 #include "rules/texts.h"
+#include "wordlist/utf8.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -71,10 +72,19 @@ void Form1::EnableMoveButton(bool enabled) {
 // A program that has ended (a close or an Esc during a cue) shows no further box: the
 // handler that is still running takes each as declined and returns.
 void Form1::Message(std::u32string_view text) {
-    if (!Ended()) {
-        gate_.BoxOpens(keyOwners_);
-        ShowMessageBox(BoxOwnerOfWindow(), ToQString(text));
+    if (Ended()) {
+        return;
     }
+    gate_.BoxOpens(keyOwners_);
+    if (startingUp_) {
+        // The only box of the start-up: a word list that cannot serve. It also says where
+        // the game looked and what helps.
+        const std::u32string told = std::u32string(text) + U"\r\n\r\n" +
+                                    WordListHelpText(FromUtf8Readably(programDir_.string()));
+        ShowMessageBox(BoxOwnerOfWindow(), ToQString(told));
+        return;
+    }
+    ShowMessageBox(BoxOwnerOfWindow(), ToQString(text));
 }
 Answer Form1::Ask(std::u32string_view text) {
     if (Ended()) {
