@@ -15,15 +15,8 @@ prepare_dirs
 start_openbox
 check_key_repeat
 start_accessibility_bus
-start_game
-[ -n "$window" ] || fail "the game showed no window"
-xdotool windowactivate --sync "$window"
+start_game_active
 
-# Waits for the box of the game and gives it the keyboard, as a player's click would.
-box_up() {
-    box=$(wait_box "$game" 50) || fail "$1 brought no box"
-    xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-}
 # Holds key $1 down for $2 seconds.
 hold() {
     xdotool keydown "$1"

@@ -29,14 +29,8 @@ with wave.open(sys.argv[1], "wb") as cue:
 PY
 start_openbox
 start_accessibility_bus
-start_game
-[ -n "$window" ] || fail "the game showed no window"
-xdotool windowactivate --sync "$window"
+start_game_active
 
-box_up() {
-    box=$(wait_box "$game" 50) || fail "$1 brought no box"
-    xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-}
 # A letter of «lemon» that the word field still hides.
 hidden_letter() {
     field=$(accessible_texts "$game" | sed -n 's/^field: //p')

@@ -87,6 +87,21 @@ start_accessibility_bus() {
         >/dev/null || fail "no accessibility bus"
 }
 
+# Starts the game as start_game does, under a window manager, and gives its window the
+# keyboard.
+start_game_active() {
+    start_game "$@"
+    [ -n "$window" ] || fail "the game showed no window"
+    xdotool windowactivate --sync "$window"
+}
+
+# Waits up to 5 s for a box of the game and gives it the keyboard, as a player's click on it
+# would; its id is in $box. $1 names what should have brought it.
+box_up() {
+    box=$(wait_box "$game" 50) || fail "$1 brought no box"
+    xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+}
+
 # What a screen reader is told of process $1's texts, one a line: «label: …» for every
 # status line and box text, «field: …» for the word field.
 accessible_texts() {

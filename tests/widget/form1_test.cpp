@@ -217,13 +217,6 @@ void DrawWord(Form1& window) {
     Reactivate(window);
 }
 
-void ShowActive(Form1& window) {
-    QVERIFY(window.Load());
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
 void Form1Test::reportKeysWorkFromTheFieldAndTheCaretStillMoves() {
     WindowFixture fixture(kWords);
     Form1& window = fixture.Window();

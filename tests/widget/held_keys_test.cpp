@@ -78,13 +78,6 @@ private slots:
     void aKeyOpensItsBoxOnce();
 };
 
-void ShowActive(Form1& window) {
-    QVERIFY(window.Load());
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
 // The box: F2's, or the second word's length box after a first word (10 bucks, and 50 for
 // giving up the first, unsolved word: -40). The key closes it; its repeats and release
 // then come to the window, whose focus is on «новое слово».

@@ -83,6 +83,9 @@ private:
     std::unique_ptr<Form1> window_;
 };
 
+// Runs the window's start-up, shows it and gives it the keyboard.
+void ShowActive(Form1& window);
+
 // A click on `target` as the window system delivers it to `window`: queued, spontaneous,
 // as a player's click during a cue.
 void ClickThroughWindowSystem(QWidget& window, QWidget& target);
