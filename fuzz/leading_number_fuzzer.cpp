@@ -1,7 +1,7 @@
 // The leading-number rule, both overloads, against a slow reference that reads the number
 // with a regular expression and rounds with exact integer arithmetic, and against the
 // rule's own symmetries for texts too long for the reference.
-#include "wordlist/leading_number.h"
+#include "base/leading_number.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "app/session_bus.h"
 #include "app/sound_module_cue_player.h"
 #include "rules/random_source.h"
+#include "ui/qt/cue_wait.h"
 #include "ui/qt/form1.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path& programDir = *folder;
     kvarlin::ProgramHost host(programDir, kvarlin::CopyCheck::OnePerUser);
     kvarlin::ClockRandom random;
-    kvarlin::SoundModuleCuePlayer cues(programDir);
+    kvarlin::SoundModuleCuePlayer cues(programDir, kvarlin::WaitWhileCuePlays);
     kvarlin::Form1 form(host, cues, random);
     host.OnLaterStart([&form] { form.BringBack(); });
     if (!form.Load()) {

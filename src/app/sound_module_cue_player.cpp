@@ -1,8 +1,6 @@
 #include "app/sound_module_cue_player.h"
 
-#include "audio/sound_module.h"
-#include "ui/qt/cue_wait.h"
-#include "wordlist/regular_file.h"
+#include "base/regular_file.h"
 
 #include <cstdint>
 
@@ -30,7 +28,7 @@ void SoundModuleCuePlayer::Open() {
     }
     if (auto open = reinterpret_cast<KvarlinOpenCuePlayer>(::dlsym(module, kSoundModuleEntry))) {
         const std::filesystem::path soundDir = programDir_ / "sound";
-        player_.reset(open(soundDir.c_str(), WaitWhileCuePlays));
+        player_.reset(open(soundDir.c_str(), wait_));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/sound_module.h"
 #include "rules/cue_player.h"
 
 #include <filesystem>
@@ -9,17 +10,19 @@ namespace kvarlin {
 
 // Opens the sound module and its audio device when asked to, once the window is on screen
 // and the program is idle, or else at the first cue. Without the module, or without a
-// device it can open, every cue is silence and the game goes on the same.
+// device it can open, every cue is silence and the game goes on the same. The module calls
+// `wait` while a synchronous cue plays: the window's wait, which main hands over.
 class SoundModuleCuePlayer final : public CuePlayer {
 public:
-    explicit SoundModuleCuePlayer(std::filesystem::path programDir)
-        : programDir_(std::move(programDir)) {}
+    SoundModuleCuePlayer(std::filesystem::path programDir, KvarlinCueWait wait)
+        : programDir_(std::move(programDir)), wait_(wait) {}
     void PlayCue(Cue cue, CueMode mode) override;
     // Loads the module and opens the device, if that has not been done; only once.
     void Open();
 
 private:
     std::filesystem::path programDir_;
+    KvarlinCueWait wait_;
     bool opened_ = false;
     std::unique_ptr<CuePlayer> player_;
 };

@@ -2,7 +2,7 @@
 
 #include "audio/cue_fade.h"
 #include "audio/cue_file.h"
-#include "wordlist/regular_file.h"
+#include "base/regular_file.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

@@ -1,7 +1,7 @@
+#include "base/leading_number.h"
 #include "rules/game.h"
 #include "rules/rounding.h"
 #include "rules/texts.h"
-#include "wordlist/leading_number.h"
 
 namespace kvarlin {
 

@@ -1,8 +1,8 @@
 #include "wordlist/word_file.h"
 
+#include "base/leading_number.h"
+#include "base/regular_file.h"
 #include "wordlist/cp1251.h"
-#include "wordlist/leading_number.h"
-#include "wordlist/regular_file.h"
 
 #include <array>
 

@@ -1,6 +1,7 @@
 // kvarlin-replay: plays a scenario file against the game's rules, word-list reader and
 // keyboard handlers, with the view, the cues and the random numbers scripted, and prints
 // the transcript of everything the game does.
+#include "base/utf8.h"
 #include "rules/game.h"
 #include "script_line.h"
 #include "scripted_world.h"
@@ -10,7 +11,6 @@
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu_boxes.h"
-#include "wordlist/utf8.h"
 #include "wordlist/word_file.h"
 
 #include <charconv>

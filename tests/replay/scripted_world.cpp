@@ -1,8 +1,8 @@
 #include "scripted_world.h"
 
+#include "base/utf8.h"
 #include "rules/texts.h"
 #include "script_line.h"
-#include "wordlist/utf8.h"
 
 #include <sstream>
 

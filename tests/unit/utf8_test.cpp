@@ -1,6 +1,6 @@
 // Names that the system keeps as bytes are shown as text: well-formed UTF-8 as it reads,
 // each stray byte as \xHH.
-#include "wordlist/utf8.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // words.dat is opened once, checked through that descriptor and read from it: what lies in
 // its place decides the start-up box, and nothing put there can make start-up wait.
+#include "base/utf8.h"
 #include "rules/game.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
-#include "wordlist/utf8.h"
 #include "wordlist/word_file.h"
 
 #include <gtest/gtest.h>

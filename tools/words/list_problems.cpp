@@ -1,6 +1,6 @@
 #include "list_problems.h"
 
-#include "wordlist/utf8.h"
+#include "base/utf8.h"
 
 #include <set>
 

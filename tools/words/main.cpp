@@ -3,10 +3,10 @@
 //                                           UTF-8 words, one a line, to the file format
 //   kvarlin-words decode IN.dat             the lines of a word file, as UTF-8
 //   kvarlin-words check IN.dat              line and band counts, and every problem found
+#include "base/utf8.h"
 #include "list_problems.h"
 #include "replace_file.h"
 #include "wordlist/cp1251.h"
-#include "wordlist/utf8.h"
 #include "wordlist/word_list_load.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "wordlist/utf8.h"
+#include "base/utf8.h"
 
 namespace kvarlin {
 

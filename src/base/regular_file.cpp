@@ -1,4 +1,4 @@
-#include "wordlist/regular_file.h"
+#include "base/regular_file.h"
 
 #include <cerrno>
 

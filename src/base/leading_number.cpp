@@ -1,4 +1,4 @@
-#include "wordlist/leading_number.h"
+#include "base/leading_number.h"
 
 #include <limits>
 

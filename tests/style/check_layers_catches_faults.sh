@@ -1,0 +1,44 @@
+#!/bin/bash
+# Runs check_layers.sh over a copy of src, as it is and with one include out of its layer
+# added at a time, and expects the copy to pass and each changed one to fail for that file.
+#
+# usage: check_layers_catches_faults.sh CHECKER SRC_DIR
+set -euo pipefail
+checker="$1"
+src="$2"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# what | the file it goes into | the line added | what the check must say
+cases=(
+    "the word list reaching into the rules|wordlist/word_file.cpp|#include \"rules/game.h\"|wordlist/word_file.cpp: includes \"rules/game.h\""
+    "the rules including Qt|rules/game.cpp|#include <QString>|rules/game.cpp: includes <QString>"
+    "the base library including a system header it needs not|base/utf8.cpp|#include <dlfcn.h>|base/utf8.cpp: includes <dlfcn.h>"
+    "the sound reaching into the word list|audio/cue_file.cpp|#include \"wordlist/word_file.h\"|audio/cue_file.cpp: includes \"wordlist/word_file.h\""
+    "the sound reaching into the rest of the rules|audio/cue_file.cpp|#include \"rules/game.h\"|audio/cue_file.cpp: includes \"rules/game.h\""
+    "the cue player of the program reaching into the window|app/sound_module_cue_player.cpp|#include \"ui/qt/cue_wait.h\"|app/sound_module_cue_player.cpp: includes \"ui/qt/cue_wait.h\""
+    "the key handlers reaching into the window|ui/keyboard.cpp|#include \"ui/qt/form1.h\"|ui/keyboard.cpp: includes \"ui/qt/form1.h\""
+    "a folder that is no layer|extra/helper.cpp|#include <string>|extra/helper.cpp: its folder is no layer"
+)
+
+status=0
+cp -r "$src" "$tmp/good"
+if ! out=$(bash "$checker" "$tmp/good" 2>&1); then
+    echo "FAIL: the tree as it is did not pass: $out"
+    status=1
+fi
+for c in "${cases[@]}"; do
+    IFS='|' read -r name file line expected <<<"$c"
+    rm -rf "$tmp/bad"
+    cp -r "$src" "$tmp/bad"
+    mkdir -p "$(dirname "$tmp/bad/$file")"
+    echo "$line" >>"$tmp/bad/$file"
+    if out=$(bash "$checker" "$tmp/bad" 2>&1); then
+        echo "FAIL: $name: the check passed"
+        status=1
+    elif ! grep -qF -- "$expected" <<<"$out"; then
+        echo "FAIL: $name: the check failed, but not with \"$expected\": $out"
+        status=1
+    fi
+done
+exit $status
