@@ -3,8 +3,8 @@
 #include "ui/qt/form1.h"
 #include "ui/qt/word_field.h"
 
+#include "base/utf8.h"
 #include "rules/texts.h"
-#include "wordlist/utf8.h"
 
 #include <QApplication>
 #include <QLabel>
