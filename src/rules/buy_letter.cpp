@@ -17,26 +17,26 @@ void Game::BuyLetter() {
     if (draw == kBankruptcyDraw && state_.bucks > 0) {
         state_.bucks = 0;
         cues_.PlayCue(Cue::Bankrupt, CueMode::Synchronous);
-        view_.Message(U"Вы банкрот!");
+        view_.Message(kBankruptText);
         view_.WriteBucksLine(state_.bucks);
         return;
     }
-    if (view_.Ask(U"Буква стоит " + Decimal(kLetterPrice) + U" буксов.") == Answer::No) {
+    if (view_.Ask(LetterPriceQuestion(kLetterPrice)) == Answer::No) {
         return;
     }
     if (state_.bucks < kLetterPrice) {
         cues_.PlayCue(Cue::NothingLeft, CueMode::Synchronous);
-        view_.Message(U"У вас не хватает буксов.");
+        view_.Message(kTooFewBucksText);
         return;
     }
-    const std::u32string reply = view_.Input(U"какую букву открыть?", InputTitle::Game);
+    const std::u32string reply = view_.Input(kPositionPrompt, InputTitle::Game);
     // Any number of digits is safe: the reading saturates far above any word's length.
     const std::int64_t position = RoundedLeadingNumber(reply);
     if (position <= 0) {
         return;
     }
     if (position > state_.wordLen) {
-        view_.Message(U"В слове всего " + Decimal(state_.wordLen) + U" букв!");
+        view_.Message(PositionBeyondWordText(state_.wordLen));
         return;
     }
     const auto at = static_cast<std::size_t>(position - 1);

@@ -1,5 +1,6 @@
 #include "rules/game.h"
 #include "rules/rank_ladder.h"
+#include "rules/texts.h"
 
 namespace kvarlin {
 
@@ -10,7 +11,7 @@ void Game::CheckProgress() {
         // On a step of the ladder the rank message takes the place of the word message.
         if (!RankStepAt(state_.rankCounter)) {
             cues_.PlayCue(Cue::WordSolved, CueMode::Synchronous);
-            view_.Message(U"Поздравляю! вы угадали!");
+            view_.Message(kWordSolvedText);
         }
     }
     if (const std::optional<RankStep> step = RankStepAt(state_.rankCounter)) {
@@ -18,7 +19,7 @@ void Game::CheckProgress() {
         cues_.PlayCue(Cue::NewRank, CueMode::Synchronous);
         view_.Message(step->message);
         if (step->top) {
-            if (view_.Ask(U"Новая игра?") == Answer::No) {
+            if (view_.Ask(kNewGameQuestion) == Answer::No) {
                 EndProgram(0);
                 return;
             }

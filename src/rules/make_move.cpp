@@ -16,7 +16,7 @@ void Game::MakeMove() {
     }
     if (state_.movesLeft < 0) {
         cues_.PlayCue(Cue::NothingLeft, CueMode::Synchronous);
-        view_.Message(U"Вы исчерпали количество ходов.");
+        view_.Message(kNoMovesLeftText);
         return;
     }
     cues_.PlayCue(Cue::MoveBegins, CueMode::Asynchronous);
@@ -24,7 +24,7 @@ void Game::MakeMove() {
 
     std::u32string reply;
     for (;;) {
-        reply = view_.Input(U"введите букву", InputTitle::None);
+        reply = view_.Input(kLetterPrompt, InputTitle::None);
         if (reply.empty()) {
             // The move is given back; the moves line keeps the lowered count until the
             // next action writes it.
@@ -46,7 +46,7 @@ void Game::MakeMove() {
             state_.usedLetters[static_cast<std::size_t>(state_.movesLeft)] = lower;
             break;
         }
-        view_.Message(U"эта буква уже использована!");
+        view_.Message(kLetterTriedText);
     }
 
     // The free positions never count; each opened position plays its cue to the end

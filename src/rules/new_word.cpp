@@ -107,7 +107,7 @@ void Game::NewWord() {
     cues_.PlayCue(Cue::NewWord, CueMode::Asynchronous);
     state_.movesLeft = kMovesPerWord;
     view_.WriteMovesLine(state_.movesLeft);
-    view_.Message(U"В слове " + Decimal(state_.wordLen) + U" букв");
+    view_.Message(WordLengthText(state_.wordLen));
 }
 
 } // namespace kvarlin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/texts.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -10,8 +12,6 @@
 // the top step, reached with the 18th, keeps both and offers a new game.
 namespace kvarlin {
 
-inline constexpr char32_t kStartingRank[] = U"новичок";
-
 struct RankStep {
     std::int16_t reached; // the rankCounter that takes this step
     std::int16_t movedTo; // rankCounter afterwards
@@ -21,9 +21,9 @@ struct RankStep {
 };
 
 inline constexpr RankStep kRankLadder[] = {
-    {5, 6, U"мастер", U"Поздравляю! Вы мастер!", false},
-    {12, 13, U"знаток", U"Поздравляю! Вы знаток!", false},
-    {20, 20, nullptr, U"Поздравляю! Вы стали кварлином слов!", true},
+    {5, 6, kMasterRank, kMasterRankText, false},
+    {12, 13, kExpertRank, kExpertRankText, false},
+    {20, 20, nullptr, kTopRankText, true},
 };
 
 // The step that `rankCounter` takes, if any.

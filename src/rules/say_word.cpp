@@ -1,4 +1,5 @@
 #include "rules/game.h"
+#include "rules/texts.h"
 
 #include <limits>
 
@@ -14,10 +15,10 @@ void Game::SayWord() {
     }
     if (state_.sayAttempts > kSayAttemptsPerWord) {
         cues_.PlayCue(Cue::NothingLeft, CueMode::Synchronous);
-        view_.Message(U"Вы исчерпали количество попыток.");
+        view_.Message(kNoTriesLeftText);
         return;
     }
-    const std::u32string reply = view_.Input(U"Слово", InputTitle::Game);
+    const std::u32string reply = view_.Input(kWordPrompt, InputTitle::Game);
     if (reply.empty()) {
         --state_.sayAttempts; // a cancelled box gives the try back
         return;
@@ -28,7 +29,7 @@ void Game::SayWord() {
         view_.WriteField(state_.word);
     } else {
         cues_.PlayCue(Cue::WrongWord, CueMode::Synchronous);
-        view_.Message(U"Вы ошиблись.");
+        view_.Message(kWrongWordText);
         AddBucks(-kWrongWordFine);
     }
     view_.WriteBucksLine(state_.bucks);

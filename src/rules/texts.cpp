@@ -1,6 +1,66 @@
 #include "rules/texts.h"
 
+#include <limits>
+
 namespace kvarlin {
+namespace {
+
+std::u32string Count(std::size_t value) {
+    return Decimal(static_cast<std::int64_t>(value));
+}
+
+std::u32string ReadProblemText(ReadProblem problem, std::u32string_view fileName) {
+    const std::u32string file(fileName);
+    switch (problem) {
+    case ReadProblem::Missing:
+        return U"Не найден файл со словами " + file + U".";
+    case ReadProblem::TooLarge:
+        return U"Файл со словами " + file + U" слишком велик: в нём больше " +
+               Count(kLargestWordFile >> 20) + U" МБ.";
+    case ReadProblem::IsDirectory:
+        return U"Файл со словами " + file + U" не читается: на его месте папка.";
+    case ReadProblem::Unreadable:
+    case ReadProblem::None:
+        break;
+    }
+    return U"Файл со словами " + file + U" не читается.";
+}
+
+std::u32string BadGroupText(const BadGroup& bad, std::u32string_view fileName) {
+    return U"Файл со словами " + std::u32string(fileName) + U" испорчен: группа " +
+           Count(bad.group + 1) + U" (с " + Count(bad.firstByte) +
+           U"-го знака) не даёт ни одной буквы.";
+}
+
+// «от 3 до 7 букв», «от 11 букв и длиннее»: the band's lengths as the draw knows them.
+std::u32string BandText(Band band) {
+    const BandLengths lengths = LengthsOf(band);
+    if (lengths.most == std::numeric_limits<std::size_t>::max()) {
+        return U"от " + Count(lengths.least) + U" букв и длиннее";
+    }
+    return U"от " + Count(lengths.least) + U" до " + Count(lengths.most) + U" букв";
+}
+
+std::u32string ListFaultText(const ListVerdict& verdict, std::size_t lines,
+                             std::u32string_view fileName) {
+    const std::u32string file(fileName);
+    switch (verdict.fault) {
+    case ListFault::TooFewLines:
+        return U"В файле со словами " + file + U" строк: " + Count(lines) +
+               U", а нужно не меньше " + Count(kMinimumLines) + U".";
+    case ListFault::EmptyBand:
+        return U"В файле со словами " + file + U" нет ни одного слова " + BandText(verdict.band) +
+               U" среди строк, которые могут выпасть (все, кроме пяти последних).";
+    case ListFault::OverlongWord:
+        return U"В файле со словами " + file + U" строка " + Count(verdict.line + 1) +
+               U" длиннее " + Count(kLongestWord) + U" букв.";
+    case ListFault::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
 
 std::u32string Decimal(std::int64_t value) {
     const std::string digits = std::to_string(value);
@@ -19,6 +79,50 @@ std::u32string RankLineText(std::u32string_view rank) {
     return U"играет: " + std::u32string(rank);
 }
 
+std::u32string WordLengthText(std::int32_t letters) {
+    return U"В слове " + Decimal(letters) + U" букв";
+}
+
+std::u32string LetterPriceQuestion(std::int32_t price) {
+    return U"Буква стоит " + Decimal(price) + U" буксов.";
+}
+
+std::u32string PositionBeyondWordText(std::int32_t letters) {
+    return U"В слове всего " + Decimal(letters) + U" букв!";
+}
+
+std::u32string MovesReportText(std::int16_t moves) {
+    return U"Ход: " + Decimal(moves);
+}
+
+std::u32string BucksReportText(std::int32_t bucks) {
+    return U"У вас " + Decimal(bucks) + U" буксов";
+}
+
+std::u32string RankReportText(std::u32string_view rank) {
+    return U"Вы " + std::u32string(rank) + U"!";
+}
+
+std::u32string WordFileProblemText(const LoadedWordList& loaded, std::u32string_view fileName) {
+    switch (loaded.problem) {
+    case LoadProblem::Unread:
+        return ReadProblemText(loaded.read, fileName);
+    case LoadProblem::BadGroup:
+        return BadGroupText(loaded.badGroup, fileName);
+    case LoadProblem::CannotServe:
+        return ListFaultText(loaded.verdict, loaded.report.lines, fileName);
+    case LoadProblem::None:
+        break;
+    }
+    return {};
+}
+
+std::u32string WordListHelpText(std::u32string_view folder) {
+    return U"Игра ищет список слов words.dat в своей папке:\r\n" + std::u32string(folder) +
+           U"\r\n\r\nПереустановите игру, чтобы вернуть её список слов,\r\n"
+           U"или положите свой список в копию папки игры (как — в «man kvarlin»).";
+}
+
 std::u32string LowerCase(std::u32string_view text) {
     std::u32string out(text);
     for (char32_t& c : out) {
@@ -31,16 +135,6 @@ std::u32string LowerCase(std::u32string_view text) {
         }
     }
     return out;
-}
-
-} // namespace kvarlin
-
-namespace kvarlin {
-
-std::u32string WordListHelpText(std::u32string_view folder) {
-    return U"Игра ищет список слов words.dat в своей папке:\r\n" + std::u32string(folder) +
-           U"\r\n\r\nПереустановите игру, чтобы вернуть её список слов,\r\n"
-           U"или положите свой список в копию папки игры (как — в «man kvarlin»).";
 }
 
 } // namespace kvarlin

@@ -1,25 +1,82 @@
 #pragma once
 
+#include "wordlist/word_list_load.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// Texts that more than one part of the game writes.
+// The catalogue of every text the player reads: the titles, the three status lines, and
+// each box that the rules, the keys and the menu open, with its prompt. The rules, the key
+// and menu handlers and the window all take their wording from here, so a text is changed
+// here and nowhere else (a text with a number in it is put together in texts.cpp; the
+// comment beside it shows it as the player reads it). The scenario files under
+// tests/scenarios hold the same texts, as a transcript of what the player saw.
 namespace kvarlin {
 
-inline constexpr char32_t kBoxTitle[] = U"Игра";
+// --- titles ---
+// The game's name: the window's caption (between double quotes), the title of the input
+// box of a move, and the name the sound server is given.
 inline constexpr char32_t kAppTitle[] = U"Кварлин слов";
+// The title of every other box.
+inline constexpr char32_t kBoxTitle[] = U"Игра";
 
-// Plain decimal, with a leading "-" for negatives, no leading zeros or blanks.
-std::u32string Decimal(std::int64_t value);
-
+// --- the status lines, each written in full from its one value ---
 std::u32string BucksLineText(std::int32_t bucks);      // «у вас 10 буксов»
 std::u32string MovesLineText(std::int16_t moves);      // «ход: 10»
 std::u32string RankLineText(std::u32string_view rank); // «играет: новичок»
 
-// What the box of a start-up that cannot find or use its word list adds for the player:
-// the folder the game looked in, and what helps.
+// --- «новое слово» ---
+std::u32string WordLengthText(std::int32_t letters); // «В слове 5 букв»
+
+// --- «ход» ---
+inline constexpr char32_t kNoMovesLeftText[] = U"Вы исчерпали количество ходов.";
+inline constexpr char32_t kLetterPrompt[] = U"введите букву";
+inline constexpr char32_t kLetterTriedText[] = U"эта буква уже использована!";
+
+// --- «скажу слово» ---
+inline constexpr char32_t kNoTriesLeftText[] = U"Вы исчерпали количество попыток.";
+inline constexpr char32_t kWordPrompt[] = U"Слово";
+inline constexpr char32_t kWrongWordText[] = U"Вы ошиблись.";
+
+// --- «куплю букву» ---
+inline constexpr char32_t kBankruptText[] = U"Вы банкрот!";
+std::u32string LetterPriceQuestion(std::int32_t price); // «Буква стоит 30 буксов.»
+inline constexpr char32_t kTooFewBucksText[] = U"У вас не хватает буксов.";
+inline constexpr char32_t kPositionPrompt[] = U"какую букву открыть?";
+std::u32string PositionBeyondWordText(std::int32_t letters); // «В слове всего 5 букв!»
+
+// --- a solved word and the rank ladder (rules/rank_ladder.h) ---
+inline constexpr char32_t kWordSolvedText[] = U"Поздравляю! вы угадали!";
+inline constexpr char32_t kStartingRank[] = U"новичок";
+inline constexpr char32_t kMasterRank[] = U"мастер";
+inline constexpr char32_t kMasterRankText[] = U"Поздравляю! Вы мастер!";
+inline constexpr char32_t kExpertRank[] = U"знаток";
+inline constexpr char32_t kExpertRankText[] = U"Поздравляю! Вы знаток!";
+inline constexpr char32_t kTopRankText[] = U"Поздравляю! Вы стали кварлином слов!";
+inline constexpr char32_t kNewGameQuestion[] = U"Новая игра?";
+
+// --- the keys F2, F3 and F5 ---
+std::u32string MovesReportText(std::int16_t moves);      // «Ход: 10»
+std::u32string BucksReportText(std::int32_t bucks);      // «У вас 10 буксов»
+std::u32string RankReportText(std::u32string_view rank); // «Вы новичок!»
+
+// --- the menu «?» ---
+inline constexpr char32_t kAboutText[] = U"Угадывайте слова, копите буксы и становитесь кварлином!";
+// The box shows each CR LF as one line break.
+inline constexpr char32_t kKeysText[] =
+    U"f2- ход\r\nf3- буксы\r\nf5- уровень\r\nctrl- переход к текстовому окну";
+
+// --- start-up ---
+// Why the word list `fileName` cannot serve: «Не найден файл со словами words.dat.» and
+// the rest; empty for a list that was loaded.
+std::u32string WordFileProblemText(const LoadedWordList& loaded, std::u32string_view fileName);
+// What the window's box adds below that for the player: the folder the game looked in, and
+// what helps.
 std::u32string WordListHelpText(std::u32string_view folder);
+
+// Plain decimal, with a leading "-" for negatives, no leading zeros or blanks.
+std::u32string Decimal(std::int64_t value);
 
 // Capital letters, Cyrillic (Ё and the other Windows-1251 capitals too) and Latin, become
 // small letters; every other character stays as it is.

@@ -14,13 +14,13 @@ void WindowKeyDown(Game& game, View& view, std::uint16_t key) {
         }
         break;
     case kKeyF2:
-        view.Message(U"Ход: " + Decimal(state.movesLeft));
+        view.Message(MovesReportText(state.movesLeft));
         break;
     case kKeyF3:
-        view.Message(U"У вас " + Decimal(state.bucks) + U" буксов");
+        view.Message(BucksReportText(state.bucks));
         break;
     case kKeyF5:
-        view.Message(U"Вы " + state.rank + U"!");
+        view.Message(RankReportText(state.rank));
         break;
     case kKeyEsc:
         game.Quit();

@@ -1,13 +1,15 @@
 #include "ui/menu_boxes.h"
 
+#include "rules/texts.h"
+
 namespace kvarlin {
 
 void ShowAboutBox(View& view) {
-    view.Message(U"Угадывайте слова, копите буксы и становитесь кварлином!");
+    view.Message(kAboutText);
 }
 
 void ShowKeysBox(View& view) {
-    view.Message(U"f2- ход\r\nf3- буксы\r\nf5- уровень\r\nctrl- переход к текстовому окну");
+    view.Message(kKeysText);
 }
 
 } // namespace kvarlin

@@ -24,6 +24,20 @@ TEST(StatusLines, NumbersArePlainDecimal) {
     EXPECT_EQ(RankLineText(U"новичок"), U"играет: новичок");
 }
 
+TEST(BoxTexts, NumbersAndRanksStandInTheirPlaces) {
+    const std::pair<std::u32string, std::u32string> cases[] = {
+        {WordLengthText(12), U"В слове 12 букв"},
+        {LetterPriceQuestion(30), U"Буква стоит 30 буксов."},
+        {PositionBeyondWordText(3), U"В слове всего 3 букв!"},
+        {MovesReportText(-2), U"Ход: -2"},
+        {BucksReportText(-40), U"У вас -40 буксов"},
+        {RankReportText(U"знаток"), U"Вы знаток!"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(text, expected);
+    }
+}
+
 TEST(LowerCase, CapitalsOfCyrillicAndLatinOnly) {
     EXPECT_EQ(LowerCase(U"АБВЭЮЯ"), U"абвэюя");
     EXPECT_EQ(LowerCase(U"Ё"), U"ё");
