@@ -11,7 +11,8 @@
 
 namespace kvarlin {
 
-// A flag as the game keeps it: a 16-bit value, true = -1, false = 0.
+// A flag in the form the scenario transcripts print it: a 16-bit value, true = -1,
+// false = 0, as the scenario files hold it.
 using Flag = std::int16_t;
 inline constexpr Flag kTrue = -1;
 inline constexpr Flag kFalse = 0;
@@ -28,6 +29,9 @@ struct GameState {
     std::int16_t movesLeft = kMovesPerWord;
     std::int16_t sayAttempts = 0;
     std::int32_t bucks = kStartingBucks; // may fall below 0
+    // The band of the word in play, written by NewWord and never read by the game: the band
+    // is worked out from solvedCount each time. They are kept because the scenario
+    // transcripts print them with the rest of the state.
     Flag bandShort = kFalse;
     Flag bandMedium = kFalse;
     Flag bandLong = kFalse;
