@@ -4,12 +4,11 @@
 #include "support/game_seam.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
-#include "wordlist/word_file.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <utility>
+#include <vector>
 
 namespace kvarlin {
 namespace {
