@@ -2,6 +2,7 @@
 // yes and no, keys and menu boxes. After every step the state must still obey what the
 // rules promise, and every purse change must be one that the step's action can make.
 #include "rules/game.h"
+#include "rules/game_numbers.h"
 #include "rules/texts.h"
 #include "support/ignored_keys.h"
 #include "support/program_dir.h"
@@ -9,16 +10,15 @@
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu_boxes.h"
-#include "wordlist/word_file.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -149,7 +149,7 @@ public:
     void Message(std::u32string_view) override { Box(); }
     Answer Ask(std::u32string_view text) override {
         Box();
-        if (text == U"Новая игра?") {
+        if (text == kNewGameQuestion) {
             topRankQuestions.push_back(state_->solvedCount);
             lastNewGameAnswer = Chance(70) ? Answer::Yes : Answer::No;
             return lastNewGameAnswer;
@@ -158,10 +158,10 @@ public:
     }
     std::u32string Input(std::u32string_view prompt, InputTitle) override {
         Box();
-        if (prompt == U"какую букву открыть?") {
+        if (prompt == kPositionPrompt) {
             return Chance(60) ? PositionReply() : AnyReply();
         }
-        if (prompt == U"Слово") {
+        if (prompt == kWordPrompt) {
             return Chance(40) ? state_->word : AnyReply();
         }
         return Chance(55) ? LetterOfWord() : AnyReply();
@@ -252,7 +252,9 @@ private:
     const GameState* state_ = nullptr;
 };
 
-// What a rank counter and a rank must be after `solved` words of a game (0 to 17).
+// What a rank counter and a rank must be after `solved` words of a game (0 to 17). Worked
+// out by hand from the ladder's steps and written out here on purpose, not read from
+// rules/rank_ladder.h, so that a change to the ladder shows here.
 std::int16_t CounterFor(std::int16_t solved) {
     return static_cast<std::int16_t>(solved <= 4 ? solved
                                                  : (solved <= 10 ? solved + 1 : solved + 2));
@@ -484,31 +486,33 @@ private:
         const std::int64_t delta = std::int64_t{after.bucks} - before.bucks;
         const int opened = cues_.Count(Cue::LetterOpens);
         if (restarted) {
-            ASSERT_EQ(after.bucks, 10) << Where(step) << "a new game starts with 10 bucks";
+            ASSERT_EQ(after.bucks, kStartingBucks) << Where(step) << "a new game's purse";
             return;
         }
         switch (step) {
         case Step::NewWord: {
-            // Giving up a word in play costs 50; a hidden field or a solved word costs nothing.
+            // Giving up a word in play costs the fine; a hidden field or a solved word costs
+            // nothing.
             const bool givenUp = visibleBefore && fieldBefore != before.word;
-            ASSERT_EQ(delta, givenUp ? -50 : 0) << Where(step);
+            ASSERT_EQ(delta, givenUp ? -kGiveUpFine : 0) << Where(step);
             break;
         }
         case Step::Move:
-            // 10 for each position opened, each with its cue; -10 when none opens; nothing
-            // when the box is cancelled or the move is refused.
+            // The pay for each position opened, each with its cue; the fine when none opens;
+            // nothing when the box is cancelled or the move is refused.
             if (opened > 0) {
                 ASSERT_LE(opened, before.wordLen) << Where(step);
-                ASSERT_EQ(delta, 10 * opened) << Where(step);
+                ASSERT_EQ(delta, kPayPerOpenedLetter * opened) << Where(step);
             } else {
-                ASSERT_TRUE(delta == 0 || delta == -10)
+                ASSERT_TRUE(delta == 0 || delta == -kMissedMoveFine)
                     << Where(step) << "purse moved by " << delta;
             }
             break;
         case Step::Say:
-            ASSERT_TRUE(delta == 0 || delta == 50 || delta == -30)
+            ASSERT_TRUE(delta == 0 || delta == kSaidWordPay || delta == -kWrongWordFine)
                 << Where(step) << "purse moved by " << delta;
-            ASSERT_EQ(delta == 50, solvedNow) << Where(step) << "a right word pays 50 and solves";
+            ASSERT_EQ(delta == kSaidWordPay, solvedNow)
+                << Where(step) << "a right word pays and solves";
             break;
         case Step::Buy:
             if (cues_.Count(Cue::Bankrupt) > 0) {
@@ -519,7 +523,7 @@ private:
             } else if (opened > 0) {
                 ++tally_.purchases;
                 ASSERT_EQ(opened, 1) << Where(step);
-                ASSERT_EQ(delta, -30) << Where(step);
+                ASSERT_EQ(delta, -kLetterPrice) << Where(step);
                 ASSERT_GE(after.bucks, 0) << Where(step) << "buying drove the purse below 0";
             } else {
                 ASSERT_EQ(delta, 0) << Where(step) << "a refused purchase was charged";
@@ -533,7 +537,7 @@ private:
 
     void CheckState(const char* after, Step step) {
         const GameState& state = game_.State();
-        ASSERT_LE(state.movesLeft, 10) << Where(step) << after;
+        ASSERT_LE(state.movesLeft, kMovesPerWord) << Where(step) << after;
         ASSERT_GE(state.sayAttempts, 0) << Where(step) << after;
         ASSERT_GE(state.solvedCount, 0) << Where(step) << after;
         ASSERT_LE(state.solvedCount, 17) << Where(step) << "solvedCount rests at 18 or more";

@@ -2,15 +2,13 @@
 // 16-bit limit they stay, and the word stays exhausted. The purse stops at its 32-bit
 // limits; the slots of tried letters hold what a word's moves need and no more.
 #include "rules/game.h"
+#include "rules/game_numbers.h"
 #include "support/game_seam.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
-#include "wordlist/word_file.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
 namespace kvarlin {
@@ -56,7 +54,7 @@ TEST_F(CounterLimits, MovesLeftStopsAtItsLimitAndTheWordStaysExhausted) {
     }
     EXPECT_EQ(game_.State().bucks, bucks);
     game_.NewWord(); // a new word gives the moves back
-    EXPECT_EQ(game_.State().movesLeft, 10);
+    EXPECT_EQ(game_.State().movesLeft, kMovesPerWord);
 }
 
 TEST_F(CounterLimits, ThePurseStopsAtItsLimitsInsteadOfWrapping) {
@@ -69,10 +67,11 @@ TEST_F(CounterLimits, ThePurseStopsAtItsLimitsInsteadOfWrapping) {
         void (Game::*click)();
         std::int32_t after;
     };
+    // Each purse lies closer to the limit than the action's amount.
     const Case cases[] = {
-        {"giving up the word (-50)", kLeast + 30, U"", &Game::NewWord, kLeast},
-        {"a wrong word (-30)", kLeast + 10, U"кошка", &Game::SayWord, kLeast},
-        {"a right word (+50)", kMost - 20, U"собака", &Game::SayWord, kMost},
+        {"giving up the word", kLeast + kGiveUpFine - 1, U"", &Game::NewWord, kLeast},
+        {"a wrong word", kLeast + kWrongWordFine - 1, U"кошка", &Game::SayWord, kLeast},
+        {"a right word", kMost - kSaidWordPay + 1, U"собака", &Game::SayWord, kMost},
     };
     for (const Case& c : cases) {
         game_.NewWord(); // a fresh «собака» in play
