@@ -193,8 +193,7 @@ void BoxesTest::boxesOpenBesideTheWord_data() {
 // box leave the word field and the three status lines in sight, and stay on the screen.
 void BoxesTest::boxesOpenBesideTheWord() {
     QFETCH(QPoint, at);
-    WindowFixture fixture({U"кот", U"дом", U"собака", U"картошка", U"лес", U"велосипедист", U"сад",
-                           U"мир", U"луна", U"река", U"гора"});
+    WindowFixture fixture(kWords);
     Form1& window = fixture.Window();
     QVERIFY(window.Load());
     window.move(at);
@@ -209,7 +208,7 @@ void BoxesTest::boxesOpenBesideTheWord() {
     window.menuBar()->actions()[0]->menu()->actions()[0]->trigger(); // «о игре»
     LookAtNextBox([](QDialog*) {});
     window.Command1()->click();     // a word, for the two boxes below
-    LookAtNextBox(record);          // «Буква стоит 30 буксов.»: answered Yes
+    LookAtNextBox(record);          // the letter's price, a question: answered Yes
     LookAtNextBox([](QDialog*) {}); // «У вас не хватает буксов.»
     window.Command4()->click();
     LookAtNextBox(record); // «введите букву»: answered with nothing
