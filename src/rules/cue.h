@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string_view>
 
-// The game's eight sound cues and the file each is kept in, in sound/ beside the program.
-// This table is the one list of them: the rules play them by name, the sound player finds
-// their files by it, the synthesiser makes those files, and the build reads the file names
-// from here (every quoted ".wav" name in this header) to make and install them.
+// The game's eight sound cues. The rules play them by name, the sound player finds their
+// files by it and the synthesiser makes those files. Which file each cue is kept in, in
+// sound/ beside the program, is listed once, in rules/cues.txt: the build makes the table
+// kCueNames from it (rules/cue_files.inc), and makes and installs the files it names.
 namespace kvarlin {
 
 enum class Cue {
@@ -26,16 +26,9 @@ struct CueName {
     std::string_view file;
 };
 
-inline constexpr std::array<CueName, 8> kCueNames = {{
-    {Cue::NewWord, "new.wav"},
-    {Cue::MoveBegins, "sound.wav"},
-    {Cue::LetterOpens, "op.wav"},
-    {Cue::NothingLeft, "loss.wav"},
-    {Cue::WrongWord, "slwhist.wav"},
-    {Cue::Bankrupt, "cat.wav"},
-    {Cue::WordSolved, "word.wav"},
-    {Cue::NewRank, "fanfar.wav"},
-}};
+inline constexpr auto kCueNames = std::to_array<CueName>({
+#include "rules/cue_files.inc"
+});
 
 // The table lists the cues in the order of the enum, so a cue's entry is found by its value.
 constexpr bool CueNamesInOrder() {
@@ -47,6 +40,8 @@ constexpr bool CueNamesInOrder() {
     return true;
 }
 static_assert(CueNamesInOrder());
+static_assert(kCueNames.size() == static_cast<std::size_t>(Cue::NewRank) + 1,
+              "every cue has its file in rules/cues.txt");
 
 constexpr std::string_view CueFileName(Cue cue) {
     return kCueNames[static_cast<std::size_t>(cue)].file;
