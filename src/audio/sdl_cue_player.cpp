@@ -3,6 +3,8 @@
 #include "audio/cue_fade.h"
 #include "audio/cue_file.h"
 #include "base/regular_file.h"
+#include "base/utf8.h"
+#include "rules/game_name.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -121,7 +123,7 @@ SdlCuePlayer::SdlCuePlayer(std::filesystem::path soundDir, Wait wait)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // What the desktop's mixer shows for the game's stream (the role for SDL's PipeWire
     // driver; the program names it for PulseAudio's, with the icon).
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Кварлин слов");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, ToUtf8(kAppTitle).c_str());
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Звуки игры");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
     audioInitialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;

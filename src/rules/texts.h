@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/game_name.h"
 #include "wordlist/word_list_load.h"
 
 #include <cstdint>
@@ -15,9 +16,7 @@
 namespace kvarlin {
 
 // --- titles ---
-// The game's name: the window's caption (between double quotes), the title of the input
-// box of a move, and the name the sound server is given.
-inline constexpr char32_t kAppTitle[] = U"Кварлин слов";
+// The game's name, kAppTitle, is in rules/game_name.h, which the sound module includes too.
 // The title of every other box.
 inline constexpr char32_t kBoxTitle[] = U"Игра";
 
