@@ -67,6 +67,10 @@ std::u32string Decimal(std::int64_t value) {
     return {digits.begin(), digits.end()};
 }
 
+std::u32string WindowCaption() {
+    return U"\"" + std::u32string(kAppTitle) + U"\"";
+}
+
 std::u32string BucksLineText(std::int32_t bucks) {
     return U"у вас " + Decimal(bucks) + U" буксов";
 }

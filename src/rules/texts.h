@@ -20,6 +20,33 @@ namespace kvarlin {
 // The title of every other box.
 inline constexpr char32_t kBoxTitle[] = U"Игра";
 
+// --- the window ---
+std::u32string WindowCaption(); // «"Кварлин слов"»
+inline constexpr char32_t kNewWordButton[] = U"новое слово";
+inline constexpr char32_t kMoveButton[] = U"ход";
+inline constexpr char32_t kSayWordButton[] = U"скажу слово";
+inline constexpr char32_t kBuyLetterButton[] = U"куплю букву";
+inline constexpr char32_t kHelpMenu[] = U"?";
+inline constexpr char32_t kAboutItem[] = U"о игре"; // F1
+inline constexpr char32_t kKeysItem[] = U"горячие клавиши";
+// What a screen reader tells of the word field and the status lines.
+inline constexpr char32_t kWordFieldName[] = U"слово";
+inline constexpr char32_t kWordFieldDescription[] =
+    U"Загаданное слово: открытые буквы и звёздочки на месте ещё не открытых";
+inline constexpr char32_t kBucksLineDescription[] = U"буксы";
+inline constexpr char32_t kMovesLineDescription[] = U"оставшиеся ходы";
+inline constexpr char32_t kRankLineDescription[] = U"звание";
+// The buttons of the title bars that the game draws itself (ui/qt/title_bar.cpp), by the
+// names a screen reader gives them.
+inline constexpr char32_t kMinimiseButton[] = U"свернуть";
+inline constexpr char32_t kCloseButton[] = U"закрыть";
+
+// --- the buttons of the boxes ---
+inline constexpr char32_t kOkButton[] = U"ОК";
+inline constexpr char32_t kYesButton[] = U"Да";
+inline constexpr char32_t kNoButton[] = U"Нет";
+inline constexpr char32_t kCancelButton[] = U"Отмена";
+
 // --- the status lines, each written in full from its one value ---
 std::u32string BucksLineText(std::int32_t bucks);      // «у вас 10 буксов»
 std::u32string MovesLineText(std::int16_t moves);      // «ход: 10»

@@ -252,22 +252,22 @@ QWidget* OpenBox() {
 
 void ShowMessageBox(const BoxOwner& owner, const QString& text) {
     GameBox box(owner, kTitle, text, false);
-    box.AddButton(U"ОК", QDialog::Accepted);
+    box.AddButton(kOkButton, QDialog::Accepted);
     box.Run();
 }
 
 bool AskYesNo(const BoxOwner& owner, const QString& text) {
     GameBox box(owner, kTitle, text, false);
-    box.AddButton(U"Да", QDialog::Accepted);
-    box.AddButton(U"Нет", QDialog::Rejected);
+    box.AddButton(kYesButton, QDialog::Accepted);
+    box.AddButton(kNoButton, QDialog::Rejected);
     box.RefuseToClose();
     return box.Run() == QDialog::Accepted;
 }
 
 QString AskText(const BoxOwner& owner, const QString& prompt, const QString& title) {
     GameBox box(owner, title, prompt, true);
-    box.AddButton(U"ОК", QDialog::Accepted);
-    box.AddButton(U"Отмена", QDialog::Rejected);
+    box.AddButton(kOkButton, QDialog::Accepted);
+    box.AddButton(kCancelButton, QDialog::Rejected);
     if (box.Run() != QDialog::Accepted) {
         return {};
     }

@@ -38,8 +38,7 @@ Form1::Form1(Host& host, CuePlayer& cues, RandomSource& random)
           game_.Quit();
           HideIfEnded();
       }) {
-    setWindowTitle(QStringLiteral("\"") + QString::fromStdU32String(kAppTitle) +
-                   QStringLiteral("\""));
+    setWindowTitle(QString::fromStdU32String(WindowCaption()));
     // A frame of one fixed size: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -78,13 +77,12 @@ void Form1::BuildControls() {
     text1_ = new WordField(client_);
     text1_->setGeometry(Twips(240, 907, 4212, 567));
     text1_->setAlignment(Qt::AlignCenter);
-    text1_->setAccessibleName(QString::fromStdU32String(U"слово"));
-    text1_->setAccessibleDescription(QString::fromStdU32String(
-        U"Загаданное слово: открытые буквы и звёздочки на месте ещё не открытых"));
+    text1_->setAccessibleName(QString::fromStdU32String(kWordFieldName));
+    text1_->setAccessibleDescription(QString::fromStdU32String(kWordFieldDescription));
     // The status lines are read by their texts; the description tells which line is which.
-    label1_->setAccessibleDescription(QString::fromStdU32String(U"буксы"));
-    label2_->setAccessibleDescription(QString::fromStdU32String(U"оставшиеся ходы"));
-    label3_->setAccessibleDescription(QString::fromStdU32String(U"звание"));
+    label1_->setAccessibleDescription(QString::fromStdU32String(kBucksLineDescription));
+    label2_->setAccessibleDescription(QString::fromStdU32String(kMovesLineDescription));
+    label3_->setAccessibleDescription(QString::fromStdU32String(kRankLineDescription));
 
     const auto button = [this](const char32_t* caption, QRect place) {
         auto* b = new QPushButton(QString::fromStdU32String(caption), client_);
@@ -93,10 +91,10 @@ void Form1::BuildControls() {
         b->setAutoDefault(true);
         return b;
     };
-    command2_ = button(U"ход", Twips(1778, 1701, 1134, 283));
-    command1_ = button(U"новое слово", Twips(120, 2268, 1417, 283));
-    command4_ = button(U"куплю букву", Twips(1680, 2268, 1417, 283));
-    command3_ = button(U"скажу слово", Twips(3240, 2268, 1417, 283));
+    command2_ = button(kMoveButton, Twips(1778, 1701, 1134, 283));
+    command1_ = button(kNewWordButton, Twips(120, 2268, 1417, 283));
+    command4_ = button(kBuyLetterButton, Twips(1680, 2268, 1417, 283));
+    command3_ = button(kSayWordButton, Twips(3240, 2268, 1417, 283));
 
     // The tab order: Command1, Text1, Command2, Command3, Command4.
     QWidget::setTabOrder(command1_, text1_);
@@ -115,11 +113,11 @@ void Form1::BuildControls() {
 }
 
 void Form1::BuildMenu() {
-    QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+    QMenu* help = menuBar()->addMenu(QString::fromStdU32String(kHelpMenu));
     NameForScreenReaders(*menuBar(), *help->menuAction());
-    QAction* about = help->addAction(QString::fromStdU32String(U"о игре"));
+    QAction* about = help->addAction(QString::fromStdU32String(kAboutItem));
     about->setShortcut(QKeySequence(Qt::Key_F1));
-    QAction* keys = help->addAction(QString::fromStdU32String(U"горячие клавиши"));
+    QAction* keys = help->addAction(QString::fromStdU32String(kKeysItem));
     connect(about, &QAction::triggered, this, [this] { Handle([this] { ShowAboutBox(*this); }); });
     connect(keys, &QAction::triggered, this, [this] { Handle([this] { ShowKeysBox(*this); }); });
 }

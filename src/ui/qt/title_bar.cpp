@@ -1,5 +1,7 @@
 #include "ui/qt/title_bar.h"
 
+#include "rules/texts.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
@@ -96,8 +98,8 @@ public:
         caption_->setTextFormat(Qt::PlainText);
         row->addWidget(caption_, 1);
         if (buttons == TitleButtons::MinimiseAndClose) {
-            auto* minimise = new FrameButton(FrameButton::Sign::Minimise, U"свернуть", this);
-            auto* close = new FrameButton(FrameButton::Sign::Close, U"закрыть", this);
+            auto* minimise = new FrameButton(FrameButton::Sign::Minimise, kMinimiseButton, this);
+            auto* close = new FrameButton(FrameButton::Sign::Close, kCloseButton, this);
             for (FrameButton* button : {minimise, close}) {
                 button->setFixedWidth(kButtonWidth);
                 button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
