@@ -21,7 +21,9 @@
 namespace kvarlin {
 namespace {
 
-// Places and sizes are given in twips, 1/1440 inch: 15 to a pixel at 96 dpi. Qt's
+// Places and sizes are given in twips, 1/1440 inch: 15 to a pixel at 96 dpi. They stay in
+// the unit the window's layout was first drawn in, so that each number can be held against
+// that layout as it is (bench/floor_window.cpp places its copy of the window by them). Qt's
 // device-independent pixels are 96 dpi pixels, so high-DPI scaling keeps them right.
 constexpr int Px(int twips) {
     return (twips * 2 + 15) / 30;
