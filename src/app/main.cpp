@@ -9,6 +9,7 @@
 #include "app/session_bus.h"
 #include "app/sound_module_cue_player.h"
 #include "rules/random_source.h"
+#include "rules/texts.h"
 #include "ui/qt/cue_wait.h"
 #include "ui/qt/form1.h"
 
@@ -49,9 +50,7 @@ int main(int argc, char** argv) {
     // the program file, or none.
     const std::optional<std::filesystem::path> folder = kvarlin::ProgramFolder();
     if (!folder) {
-        std::fputs("kvarlin: the kernel does not tell where the program file lies "
-                   "(/proc/self/exe), so its words.dat cannot be found\n",
-                   stderr);
+        std::fputs(kvarlin::kNoProgramFolderText, stderr);
         return 1;
     }
     const std::filesystem::path& programDir = *folder;

@@ -1,5 +1,7 @@
 #include "app/no_display.h"
 
+#include "rules/texts.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -36,7 +38,7 @@ std::string Variable(const char* name, const char* unset) {
 
 // What Qt tried, in one language: the platforms that QT_QPA_PLATFORM names, or else both
 // of the desktop's own, each with the variable that tells it where its display is.
-std::string Tried(const char* unset, const char* andWord) {
+std::string Tried(const TriedWords& words) {
     const char* forced = std::getenv("QT_QPA_PLATFORM");
     std::vector<std::string> platforms;
     if (forced != nullptr && *forced != '\0') {
@@ -52,13 +54,13 @@ std::string Tried(const char* unset, const char* andWord) {
     std::string tried;
     for (std::size_t i = 0; i < platforms.size(); ++i) {
         if (i > 0) {
-            tried += i + 1 == platforms.size() ? andWord : ", ";
+            tried += i + 1 == platforms.size() ? words.lastAnd : ", ";
         }
         const std::string& name = platforms[i];
         if (name == "xcb") {
-            tried += "X11 (" + Variable("DISPLAY", unset) + ")";
+            tried += "X11 (" + Variable("DISPLAY", words.unset) + ")";
         } else if (name.rfind("wayland", 0) == 0) {
-            tried += "Wayland (" + Variable("WAYLAND_DISPLAY", unset) + ")";
+            tried += "Wayland (" + Variable("WAYLAND_DISPLAY", words.unset) + ")";
         } else {
             tried += "QT_QPA_PLATFORM=" + name;
         }
@@ -67,12 +69,7 @@ std::string Tried(const char* unset, const char* andWord) {
 }
 
 [[noreturn]] void SayNoDisplay() {
-    std::fprintf(stderr,
-                 "Кварлин слов: окно не открыть: нет ни одного дисплея, к которому можно "
-                 "подключиться.\n  Пробовали: %s.\n"
-                 "Kvarlin of Words: cannot open its window: no display could be reached.\n"
-                 "  Tried: %s.\n",
-                 Tried("не задан", " и ").c_str(), Tried("unset", " and ").c_str());
+    std::fputs(NoDisplayText(Tried(kTriedInRussian), Tried(kTriedInEnglish)).c_str(), stderr);
     for (const HeldMessage& held : gHeld) {
         std::fprintf(stderr, "  Qt: %s\n", qPrintable(held.text));
     }

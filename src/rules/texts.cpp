@@ -1,5 +1,7 @@
 #include "rules/texts.h"
 
+#include "wordlist/utf8.h"
+
 #include <limits>
 
 namespace kvarlin {
@@ -125,6 +127,16 @@ std::u32string WordListHelpText(std::u32string_view folder) {
     return U"Игра ищет список слов words.dat в своей папке:\r\n" + std::u32string(folder) +
            U"\r\n\r\nПереустановите игру, чтобы вернуть её список слов,\r\n"
            U"или положите свой список в копию папки игры (как — в «man kvarlin»).";
+}
+
+std::string NoDisplayText(std::string_view triedInRussian, std::string_view triedInEnglish) {
+    return ToUtf8(kAppTitle) +
+           ": окно не открыть: нет ни одного дисплея, к которому можно подключиться.\n"
+           "  Пробовали: " +
+           std::string(triedInRussian) +
+           ".\nKvarlin of Words: cannot open its window: no display could be reached.\n"
+           "  Tried: " +
+           std::string(triedInEnglish) + ".\n";
 }
 
 std::u32string LowerCase(std::u32string_view text) {

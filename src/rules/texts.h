@@ -101,6 +101,21 @@ std::u32string WordFileProblemText(const LoadedWordList& loaded, std::u32string_
 // what helps.
 std::u32string WordListHelpText(std::u32string_view folder);
 
+// --- on standard error, before there is a window to show a box: UTF-8, as written there ---
+// The words that a list of the displays tried is put together with, in one language.
+struct TriedWords {
+    const char* unset;   // «DISPLAY не задан»
+    const char* lastAnd; // before the last display tried
+};
+inline constexpr TriedWords kTriedInRussian = {"не задан", " и "};
+inline constexpr TriedWords kTriedInEnglish = {"unset", " and "};
+// No display can be reached: «Кварлин слов: окно не открыть: …  Пробовали: X11 (DISPLAY не
+// задан) и Wayland (…).», then the same in English; each line ends with a line break.
+std::string NoDisplayText(std::string_view triedInRussian, std::string_view triedInEnglish);
+inline constexpr char kNoProgramFolderText[] =
+    "kvarlin: the kernel does not tell where the program file lies (/proc/self/exe), so its "
+    "words.dat cannot be found\n";
+
 // Plain decimal, with a leading "-" for negatives, no leading zeros or blanks.
 std::u32string Decimal(std::int64_t value);
 

@@ -38,6 +38,14 @@ TEST(BoxTexts, NumbersAndRanksStandInTheirPlaces) {
     }
 }
 
+TEST(StandardErrorTexts, NoDisplayNamesWhatWasTriedInBothLanguages) {
+    EXPECT_EQ(NoDisplayText("X11 (DISPLAY не задан)", "X11 (DISPLAY unset)"),
+              "Кварлин слов: окно не открыть: нет ни одного дисплея, к которому можно "
+              "подключиться.\n  Пробовали: X11 (DISPLAY не задан).\n"
+              "Kvarlin of Words: cannot open its window: no display could be reached.\n"
+              "  Tried: X11 (DISPLAY unset).\n");
+}
+
 TEST(LowerCase, CapitalsOfCyrillicAndLatinOnly) {
     EXPECT_EQ(LowerCase(U"АБВЭЮЯ"), U"абвэюя");
     EXPECT_EQ(LowerCase(U"Ё"), U"ё");
