@@ -1,8 +1,8 @@
 // The facts of the game that its manual pages state, taken from the game's own tables and
 // written as a CMake script that the install reads before it makes each page from its
 // template (packaging/man/*.in): the prices, pays, fines and starting values of
-// rules/game_numbers.h, the lengths of the bands, and the cue files. A page thus states
-// only what the game it comes with does.
+// rules/game_numbers.h, what the word list must hold (wordlist/word_list_check.h), and the
+// cue files. A page thus states only what the game it comes with does.
 //   kvarlin-man-facts OUT.cmake
 #include "rules/cue.h"
 #include "rules/game_numbers.h"
@@ -38,6 +38,8 @@ const Number kNumbers[] = {
     {"MEDIUM_LEAST", static_cast<std::int64_t>(kMedium.least)},
     {"MEDIUM_MOST", static_cast<std::int64_t>(kMedium.most)},
     {"LONG_LEAST", static_cast<std::int64_t>(kLong.least)},
+    {"MINIMUM_LINES", static_cast<std::int64_t>(kvarlin::kMinimumLines)},
+    {"LONGEST_WORD", static_cast<std::int64_t>(kvarlin::kLongestWord)},
 };
 
 // The cue files as the pages list them, in roff, but for the last: the page goes on with
