@@ -124,7 +124,7 @@ SdlCuePlayer::SdlCuePlayer(std::filesystem::path soundDir, Wait wait)
     // What the desktop's mixer shows for the game's stream (the role for SDL's PipeWire
     // driver; the program names it for PulseAudio's, with the icon).
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, ToUtf8(kAppTitle).c_str());
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Звуки игры");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, ToUtf8(kSoundStreamName).c_str());
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
     audioInitialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (audioInitialised_) {

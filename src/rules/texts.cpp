@@ -73,6 +73,10 @@ std::u32string WindowCaption() {
     return U"\"" + std::u32string(kAppTitle) + U"\"";
 }
 
+std::u32string NewWordLengthNote(std::int64_t letters) {
+    return U"букв: " + Decimal(letters);
+}
+
 std::u32string BucksLineText(std::int32_t bucks) {
     return U"у вас " + Decimal(bucks) + U" буксов";
 }

@@ -29,6 +29,9 @@ inline constexpr char32_t kBuyLetterButton[] = U"куплю букву";
 inline constexpr char32_t kHelpMenu[] = U"?";
 inline constexpr char32_t kAboutItem[] = U"о игре"; // F1
 inline constexpr char32_t kKeysItem[] = U"горячие клавиши";
+// What a screen reader tells of the menu «?», and of a new word after its mask.
+inline constexpr char32_t kHelpMenuName[] = U"Справка";
+std::u32string NewWordLengthNote(std::int64_t letters); // «букв: 5»
 // What a screen reader tells of the word field and the status lines.
 inline constexpr char32_t kWordFieldName[] = U"слово";
 inline constexpr char32_t kWordFieldDescription[] =
@@ -40,6 +43,8 @@ inline constexpr char32_t kRankLineDescription[] = U"звание";
 // names a screen reader gives them.
 inline constexpr char32_t kMinimiseButton[] = U"свернуть";
 inline constexpr char32_t kCloseButton[] = U"закрыть";
+// The name of the game's stream in the desktop's sound mixer.
+inline constexpr char32_t kSoundStreamName[] = U"Звуки игры";
 
 // --- the buttons of the boxes ---
 inline constexpr char32_t kOkButton[] = U"ОК";

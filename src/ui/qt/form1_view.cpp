@@ -127,7 +127,7 @@ void Form1::TellResult(const Shown& before) {
         told << now.field;
         if (now.word != before.word) {
             // A new word: its length, as its box told it.
-            told << ToQString(U"букв: ") + QString::number(now.field.size());
+            told << ToQString(NewWordLengthNote(now.field.size()));
         }
     }
     for (int line = 0; line < 3; ++line) {

@@ -44,7 +44,7 @@ public:
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? QString::fromStdU32String(U"Справка") : QString();
+        return t == QAccessible::Name ? QString::fromStdU32String(kHelpMenuName) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
