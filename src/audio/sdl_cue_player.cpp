@@ -4,7 +4,7 @@
 #include "audio/cue_file.h"
 #include "base/regular_file.h"
 #include "base/utf8.h"
-#include "rules/game_name.h"
+#include "rules/names.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

@@ -1,6 +1,6 @@
 #include "rules/texts.h"
 
-#include "wordlist/utf8.h"
+#include "base/utf8.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/game_name.h"
+#include "rules/names.h"
 #include "wordlist/word_list_load.h"
 
 #include <cstdint>
@@ -16,8 +16,8 @@
 namespace kvarlin {
 
 // --- titles ---
-// The game's name, kAppTitle, is in rules/game_name.h, which the sound module includes too.
-// The title of every other box.
+// The game's name, kAppTitle, is in rules/names.h, which the sound module includes too.
+// The title of every box but the input box of a move.
 inline constexpr char32_t kBoxTitle[] = U"Игра";
 
 // --- the window ---
@@ -43,8 +43,8 @@ inline constexpr char32_t kRankLineDescription[] = U"звание";
 // names a screen reader gives them.
 inline constexpr char32_t kMinimiseButton[] = U"свернуть";
 inline constexpr char32_t kCloseButton[] = U"закрыть";
-// The name of the game's stream in the desktop's sound mixer.
-inline constexpr char32_t kSoundStreamName[] = U"Звуки игры";
+// The name of the game's stream in the desktop's sound mixer, kSoundStreamName, is in
+// rules/names.h.
 
 // --- the buttons of the boxes ---
 inline constexpr char32_t kOkButton[] = U"ОК";

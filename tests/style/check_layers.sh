@@ -17,7 +17,7 @@ layers=(
     "rules|base/ wordlist/ rules/|std"
     "ui|base/ rules/ ui/ !ui/qt/|std"
     "ui/qt|base/ rules/ ui/|any"
-    "audio|audio/ base/ rules/cue.h rules/cue_player.h rules/game_name.h|any"
+    "audio|audio/ base/ rules/cue.h rules/cue_player.h rules/names.h|any"
     "app|app/ audio/sound_module.h base/ rules/|any"
     # The one file that builds the window and hands it the host, the cues and the wait.
     "app/main.cpp|app/ base/ rules/ ui/qt/|any"
