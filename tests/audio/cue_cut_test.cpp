@@ -162,7 +162,7 @@ TEST(CueCut, CueCutOffLeavesNoClickInTheDeviceOutput) {
         // The device played the cue, and from 300 ms on no more than a fade of it.
         ASSERT_GT(played.size(), static_cast<std::size_t>(0.3 * kRate));
         const auto loudest = *std::max_element(played.begin(), played.end());
-        EXPECT_GT(loudest, 10000);
+        EXPECT_GT(loudest, 3000);
         const double above = PeakAbove10kHzDb(played);
         std::cout << c.label << ": the device's output above 10 kHz peaks at " << above
                   << " dBFS\n";

@@ -1,4 +1,5 @@
 // The eight cues that the build makes with kvarlin-cues and lays in sound/ beside the game.
+#include "loudness.h"
 #include "rules/cue.h"
 
 #include <SDL.h>
@@ -99,50 +100,35 @@ TEST(CueFiles, EachLoadsAndKeepsItsFormatLengthAndLevel) {
     }
 }
 
-// The loudness of a cue as the ear takes it: the RMS of its loudest 400 ms, in dB of full
-// scale, a cue shorter than that counted with silence after it.
-double LoudestRms400Db(const std::vector<std::int16_t>& samples) {
-    constexpr std::size_t window = 44100 * 4 / 10;
-    std::vector<double> energy(samples.size() + 1, 0.0); // energy[n]: of the first n samples
-    for (std::size_t n = 0; n < samples.size(); ++n) {
-        const double x = samples[n] / 32768.0;
-        energy[n + 1] = energy[n] + x * x;
-    }
-    double loudest = 0.0;
-    for (std::size_t start = 0; start == 0 || start + window <= samples.size(); ++start) {
-        const std::size_t end = std::min(samples.size(), start + window);
-        loudest = std::max(loudest, energy[end] - energy[start]);
-    }
-    return 10.0 * std::log10(loudest / static_cast<double>(window));
+kvarlin::cues::Loudness LoudnessOf(Cue cue) {
+    const std::vector<std::int16_t> samples = LoadSamples(kSoundDir / FileOf(cue));
+    std::vector<double> x(samples.size());
+    std::transform(samples.begin(), samples.end(), x.begin(),
+                   [](std::int16_t s) { return s / 32768.0; });
+    const kvarlin::cues::Loudness l = kvarlin::cues::MeasureLoudness({x}, 44100.0);
+    std::cout << FileOf(cue) << ": " << l.momentary << " LUFS momentary, " << l.integrated
+              << " LUFS integrated\n";
+    return l;
 }
 
-TEST(CueFiles, LoudestRmsCountsTheLoudestStretchWithSilencePastTheEnd) {
-    // Full-scale square wave: 0 dB. Half of a 400 ms window at full scale, the rest silent or
-    // missing: 10 log10(1/2) = -3.01 dB. A loud half second after a quiet one: still 0 dB.
-    const std::vector<std::int16_t> square(44100, -32768);
-    std::vector<std::int16_t> half(8820, -32768);
-    std::vector<std::int16_t> quietThenLoud(44100, 3277);
-    std::fill(quietThenLoud.begin() + 22050, quietThenLoud.end(), -32768);
-    EXPECT_NEAR(LoudestRms400Db(square), 0.0, 0.01);
-    EXPECT_NEAR(LoudestRms400Db(half), -3.01, 0.01);
-    EXPECT_NEAR(LoudestRms400Db(quietThenLoud), 0.0, 0.01);
-}
-
-// A miss must not sound bigger than a win: the loudest failure cue is at least 1 dB below the
-// loudest reward cue.
-TEST(CueFiles, FailuresSoundQuieterThanRewards) {
-    auto loudest = [](const auto& cues) {
-        double db = -200.0;
-        for (const Cue c : cues) {
-            const double cue = LoudestRms400Db(LoadSamples(kSoundDir / FileOf(c)));
-            std::cout << FileOf(c) << ": loudest 400 ms RMS " << cue << " dBFS\n";
-            db = std::max(db, cue);
+// No cue is louder than the desktop's own event sounds: at most -17 LUFS momentary as a
+// file (a mono cue on stereo speakers comes out 3 dB louder). A miss must not sound bigger
+// than a win: each failure cue is at least 2 LU under each reward cue, by its loudest 400 ms
+// and integrated (a cue shorter than 400 ms is one block, which stands for both).
+TEST(CueFiles, AtDesktopLoudnessWithFailuresUnderRewards) {
+    for (const CueLimit& cue : kCues) {
+        SCOPED_TRACE(FileOf(cue.cue));
+        EXPECT_LE(LoudnessOf(cue.cue).momentary, -17.0);
+    }
+    for (const Cue failure : kFailureCues) {
+        const kvarlin::cues::Loudness f = LoudnessOf(failure);
+        for (const Cue reward : kRewardCues) {
+            SCOPED_TRACE(FileOf(failure) + " against " + FileOf(reward));
+            const kvarlin::cues::Loudness r = LoudnessOf(reward);
+            EXPECT_LE(f.momentary, r.momentary - 2.0);
+            EXPECT_LE(f.integrated, r.integrated - 2.0);
         }
-        return db;
-    };
-    const double failure = loudest(kFailureCues);
-    const double reward = loudest(kRewardCues);
-    EXPECT_LE(failure, reward - 1.0);
+    }
 }
 
 TEST(CueFiles, SynthesiserWritesTheSameBytesEveryRun) {

@@ -1,5 +1,7 @@
 #include "cue_synth.h"
 
+#include "loudness.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -132,21 +134,28 @@ std::function<double(double)> Steady(double hz) {
     return [hz](double) { return hz; };
 }
 
-// Fades the cue's edges, scales it to the given peak and makes 16-bit samples of it. Struck
-// sounds are given higher peaks than held ones so that the cues sound about equally loud,
-// and the cues of a failure sit lower than those of a reward: a miss should not sound bigger
-// than a win.
-std::vector<std::int16_t> Finish(Samples samples, double peakDbfs) {
+// The loudness of each cue, momentary (its loudest 400 ms) by BS.1770, in LUFS: no louder
+// than the desktop's own event sounds, and a miss well below a win, so that it never sounds
+// bigger than one. The rewards (op, word, fanfar) sit at -17.5 to -18; the failures (loss,
+// slwhist, cat) 4 LU lower, so that each is at least 2 LU under each reward integrated too;
+// the move's blip, heard most often, lowest of all.
+constexpr double kNewWordLufs = -18.0;
+constexpr double kMoveBeginsLufs = -24.0;
+constexpr double kRewardLufs = -17.5;
+constexpr double kLetterOpensLufs = -18.0;
+constexpr double kFailureLufs = -22.0;
+
+// Fades the cue's edges, scales it to the given loudness and makes 16-bit samples of it.
+std::vector<std::int16_t> Finish(Samples samples, double lufs) {
     // A few milliseconds of fade at both edges, whatever the voices did.
     const double edge = 0.004 * kRate;
-    double peak = 0.0;
     for (std::size_t n = 0; n < samples.size(); ++n) {
         const double fromStart = static_cast<double>(n) / edge;
         const double toEnd = static_cast<double>(samples.size() - 1 - n) / edge;
         samples[n] *= Ease(fromStart) * Ease(toEnd);
-        peak = std::max(peak, std::abs(samples[n]));
     }
-    const double scale = peak > 0.0 ? std::pow(10.0, peakDbfs / 20.0) / peak : 0.0;
+    const double measured = MeasureLoudness({samples}, kRate).momentary;
+    const double scale = std::isfinite(measured) ? std::pow(10.0, (lufs - measured) / 20.0) : 0.0;
     std::vector<std::int16_t> pcm(samples.size());
     for (std::size_t n = 0; n < samples.size(); ++n) {
         const long q = std::lround(std::clamp(samples[n] * scale, -1.0, 1.0) * 32767.0);
@@ -186,7 +195,7 @@ std::vector<std::int16_t> NewWord(PhaseSum sum) {
     high.gain = 0.9;
     Render(low, out, sum);
     Render(high, out, sum);
-    return Finish(out, -3.0);
+    return Finish(out, kNewWordLufs);
 }
 
 std::vector<std::int16_t> MoveBegins(PhaseSum sum) {
@@ -198,7 +207,7 @@ std::vector<std::int16_t> MoveBegins(PhaseSum sum) {
     blip.release = 0.04;
     blip.decay = 0.06;
     Render(blip, out, sum);
-    return Finish(out, -9.0);
+    return Finish(out, kMoveBeginsLufs);
 }
 
 std::vector<std::int16_t> LetterOpens(PhaseSum sum) {
@@ -210,7 +219,7 @@ std::vector<std::int16_t> LetterOpens(PhaseSum sum) {
     ding.release = 0.04;
     ding.decay = 0.09;
     Render(ding, out, sum);
-    return Finish(out, -4.0);
+    return Finish(out, kLetterOpensLufs);
 }
 
 std::vector<std::int16_t> NothingLeft(PhaseSum sum) {
@@ -232,7 +241,7 @@ std::vector<std::int16_t> NothingLeft(PhaseSum sum) {
     second.release = 0.15;
     Render(first, out, sum);
     Render(second, out, sum);
-    return Finish(out, -10.0);
+    return Finish(out, kFailureLufs);
 }
 
 std::vector<std::int16_t> WrongWord(PhaseSum sum) {
@@ -260,7 +269,7 @@ std::vector<std::int16_t> WrongWord(PhaseSum sum) {
         const double t = static_cast<double>(n) / kRate;
         out[n] += 0.05 * low * Ease(t / attack) * Ease((length - t) / release);
     }
-    return Finish(out, -10.5);
+    return Finish(out, kFailureLufs);
 }
 
 std::vector<std::int16_t> Bankrupt(PhaseSum sum) {
@@ -300,7 +309,7 @@ std::vector<std::int16_t> Bankrupt(PhaseSum sum) {
         out[n] = sample * swell * Ease(t / 0.07) * Ease((length - t) / 0.15);
         phase.Advance(hz);
     }
-    return Finish(out, -8.0);
+    return Finish(out, kFailureLufs);
 }
 
 std::vector<std::int16_t> WordSolved(PhaseSum sum) {
@@ -316,7 +325,7 @@ std::vector<std::int16_t> WordSolved(PhaseSum sum) {
         note.decay = i == 2 ? 0.40 : 0.32;
         Render(note, out, sum);
     }
-    return Finish(out, -2.0);
+    return Finish(out, kRewardLufs);
 }
 
 Voice Brass(double start, double length, double hz, double gain) {
@@ -357,7 +366,7 @@ std::vector<std::int16_t> NewRank(PhaseSum sum) {
     Render(Brass(0.83, 0.92, Semitones(E5, 0.015), 0.5), out, sum);
     Render(Brass(0.83, 0.92, Semitones(C5, -0.015), 0.5), out, sum);
     Render(Brass(0.83, 0.92, C4, 0.4), out, sum);
-    return Finish(out, -1.5);
+    return Finish(out, kRewardLufs);
 }
 
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
