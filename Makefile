@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run test test-asan clean fuzz bench
+.PHONY: all deps configure build run test test-asan clean fuzz bench bench-check
 
 all: build
 
@@ -32,16 +32,29 @@ fuzz: deps
 	    ./fuzz/run-fuzz run $$f $(FUZZ_SECONDS) build/fuzz/corpus/$$f || exit 1; done
 
 # The benchmarks in the release build: the word list and the rules, a long word in the
-# window, the start-up, the cues.
+# window, the start-up, the cues, the game against a sound server. `make bench-check` runs
+# every one of them once, briefly, each under a time limit, as CI does: a benchmark that
+# hangs or breaks fails it.
+BENCH_TARGETS = kvarlin_bench kvarlin kvarlin-bare-window kvarlin-floor-window \
+	kvarlin-first-frame kvarlin-cue-latency kvarlin_words_dat kvarlin_cues kvarlin_window_bench
+BENCH_MIN_TIME ?= 0.5
+STARTUP_RUNS ?= 15
+CUE_RUNS ?= 31
+SERVER_RUNS ?= 5
+BENCH_LIMIT ?=
 bench: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release --target kvarlin_bench kvarlin kvarlin-bare-window \
-	    kvarlin-floor-window kvarlin-first-frame kvarlin-cue-latency kvarlin_words_dat \
-	    kvarlin_cues kvarlin_window_bench
-	@build/release/bin/kvarlin_bench
-	@build/release/bin/kvarlin_window_bench
-	@./bench/startup-bench --build build/release
-	@SDL_AUDIODRIVER=dummy build/release/bin/kvarlin-cue-latency build/release/game/sound
+	@cmake --build --preset release --target $(BENCH_TARGETS)
+	@$(BENCH_LIMIT) build/release/bin/kvarlin_bench --benchmark_min_time=$(BENCH_MIN_TIME)
+	@$(BENCH_LIMIT) build/release/bin/kvarlin_window_bench
+	@$(BENCH_LIMIT) ./bench/startup-bench --build build/release --runs $(STARTUP_RUNS)
+	@SDL_AUDIODRIVER=dummy $(BENCH_LIMIT) build/release/bin/kvarlin-cue-latency \
+	    build/release/game/sound $(CUE_RUNS)
+	@$(BENCH_LIMIT) ./bench/sound-server-bench --build build/release --runs $(SERVER_RUNS)
+
+bench-check:
+	@$(MAKE) --no-print-directory bench BENCH_MIN_TIME=0.01 STARTUP_RUNS=1 CUE_RUNS=3 \
+	    SERVER_RUNS=1 BENCH_LIMIT="timeout 600"
 
 clean:
 	rm -rf build

@@ -5,12 +5,13 @@
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
 #include "ui/qt/form1.h"
+#include "window_fixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QInputDialog>
-#include <QMessageBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -55,8 +56,8 @@ private:
     std::size_t next_ = 0;
 };
 
-// Answers each box as soon as it is shown (OK, Yes, or `reply` for an input box), and
-// notes when a message box was last shown.
+// Answers each of the game's boxes as soon as it is shown (OK, Yes, or `reply` for an input
+// box), and notes when a box that asks for nothing (a message) was last shown.
 class Answerer final : public QObject {
 public:
     Answerer() { qApp->installEventFilter(this); }
@@ -66,23 +67,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) {
+        auto* box = qobject_cast<QDialog*>(watched);
+        if (event->type() != QEvent::Show || box == nullptr) {
             return false;
         }
-        if (auto* message = qobject_cast<QMessageBox*>(watched)) {
+        if (box->findChild<QLineEdit*>() == nullptr) {
             lastMessageShown = Clock::now();
-            QTimer::singleShot(0, message, [message] {
-                QAbstractButton* button = message->button(QMessageBox::Ok);
-                (button != nullptr ? button : message->button(QMessageBox::Yes))->click();
-            });
-        } else if (auto* input = qobject_cast<QInputDialog*>(watched)) {
-            QTimer::singleShot(0, input, [this, input] {
-                input->setTextValue(reply);
-                input->accept();
-            });
         }
+        QTimer::singleShot(0, box, [this, box] { test::AnswerBox(box, seen_, reply); });
         return false;
     }
+
+private:
+    std::vector<test::SeenBox> seen_;
 };
 
 void NewWordOfLength(benchmark::State& state) {
@@ -137,9 +134,10 @@ BENCHMARK(NewWordOfLength)
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The offscreen platform says of every box that it cannot pass on size hints.
+    // The offscreen platform says of every box that it cannot pass on size hints or raise it.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        if (!text.contains(QStringLiteral("propagateSizeHints"))) {
+        if (!text.contains(QStringLiteral("propagateSizeHints")) &&
+            !text.contains(QStringLiteral("support raise()"))) {
             std::fprintf(stderr, "%s\n", qPrintable(text));
         }
     });

@@ -1,28 +1,42 @@
 #!/bin/bash
-# Plays the real game, in a real window under Xvfb, against a sound server of its own: a
-# PulseAudio started here (`pulseaudio -n`, a null sink and the native protocol only, in a
-# private runtime directory), whose sink's monitor is recorded with parec. Prints what it
-# measured; with --check it fails when a figure misses its goal:
+# Plays the real game, in a real window under Xvfb, against a sound server of its own, in a
+# private runtime directory: PulseAudio (`pulseaudio -n`, a null sink and the native protocol
+# only), or with --server pipewire PipeWire as GNOME runs it (pipewire, wireplumber and
+# pipewire-pulse, on a session bus of their own, with a null sink). The sink's monitor is
+# recorded with parec. Prints what it measured; with --check it fails when a figure misses
+# its goal:
 #   - the new word's cue arrives at the server, its samples those of new.wav;
 #   - 3 s after a cue the game holds no stream that runs, and the sink is idle;
 #   - the game's threads together wake at most twice a second while no cue sounds;
 #   - the mixer shows the stream as the game's: its name, its icon (APP-ID), a Russian
 #     stream name and the role of a game's sounds.
 #
-#   play_against_server.sh GAME-DIR APP-ID [--check]
+#   play_against_server.sh GAME-DIR APP-ID [--check] [--server pulseaudio|pipewire]
 here=$(dirname "$0")
 . "$here/../real_window/lib.sh"
 APP_ID=$2
-CHECK=${3:-}
+shift 2
+CHECK=""
+SERVER=pulseaudio
+while [ $# -gt 0 ]; do
+    case $1 in
+    --check) CHECK=--check; shift ;;
+    --server) SERVER=$2; shift 2 ;;
+    *) fail "unknown option $1" ;;
+    esac
+done
 
 # The goals.
 IDLE_WAKEUPS_GOAL=2
 
-PULSE_PID=""
+SERVER_PIDS=""
 RECORD_PID=""
 stop_server() {
     [ -z "$RECORD_PID" ] || { kill -TERM "$RECORD_PID" 2>/dev/null; wait "$RECORD_PID" 2>/dev/null; }
-    [ -z "$PULSE_PID" ] || { kill "$PULSE_PID" 2>/dev/null; wait "$PULSE_PID" 2>/dev/null; }
+    for pid in $SERVER_PIDS; do # the session bus's daemon is no child of this shell
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     cleanup
 }
 trap stop_server EXIT
@@ -37,16 +51,42 @@ missed() {
 start_xvfb
 prepare_dirs
 # The sink takes the cues' own format, so that nothing is resampled or mixed on the way.
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
-    -L "module-native-protocol-unix auth-anonymous=1" \
-    -L "module-null-sink sink_name=kvarlin rate=44100 channels=1 format=s16le" \
-    >"$WORK/pulse.log" 2>&1 &
-PULSE_PID=$!
-for _ in $(seq 1 100); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-done
-pactl info >/dev/null 2>&1 || fail "PulseAudio did not start: $(cat "$WORK/pulse.log")"
+sink="sink_name=kvarlin rate=44100 channels=1 format=s16le"
+server_up() {
+    for _ in $(seq 1 100); do
+        pactl info >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "$SERVER did not start: $(cat "$WORK"/server*.log)"
+}
+case $SERVER in
+pulseaudio)
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
+        -L "module-native-protocol-unix auth-anonymous=1" -L "module-null-sink $sink" \
+        >"$WORK/server.log" 2>&1 &
+    SERVER_PIDS=$!
+    server_up
+    ;;
+pipewire)
+    # The graph at the cues' rate: at its default, 48 kHz, the sink's input is resampled.
+    mkdir -p "$HOME/.config/pipewire/pipewire.conf.d"
+    echo 'context.properties = { default.clock.rate = 44100 }' \
+        >"$HOME/.config/pipewire/pipewire.conf.d/rate.conf"
+    dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+        3>"$WORK/bus" 4>"$WORK/bus.pid" >/dev/null
+    SERVER_PIDS=$(cat "$WORK/bus.pid")
+    export DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus")
+    for program in pipewire wireplumber pipewire-pulse; do
+        "$program" >"$WORK/server-$program.log" 2>&1 &
+        SERVER_PIDS="$! $SERVER_PIDS"
+        sleep 0.3
+    done
+    server_up
+    pactl load-module module-null-sink "$sink" >/dev/null
+    pactl set-default-sink kvarlin
+    ;;
+*) fail "no such sound server: $SERVER" ;;
+esac
 export SDL_AUDIODRIVER=pulseaudio
 # A synchronous cue long enough to be measured: a wrong word's, 3 s.
 sox -n -r 44100 -b 16 -c 1 "$WORK/program/sound/slwhist.wav" synth 3 sine 440 fade 0.01 3 0.01 vol 0.1
@@ -83,7 +123,7 @@ echo "  streams: $(streams | tr '\n' ' ') sink: $(sink_state)"
 python3 "$here/record.py" kvarlin.monitor "$WORK/monitor.raw" &
 RECORD_PID=$!
 for _ in $(seq 1 100); do
-    [ "$(wc -l <"$WORK/monitor.raw.times" 2>/dev/null || echo 0)" -ge 10 ] && break
+    [ -f "$WORK/monitor.raw.times" ] && [ "$(wc -l <"$WORK/monitor.raw.times")" -ge 10 ] && break
     sleep 0.1
 done
 [ "$(wc -l <"$WORK/monitor.raw.times")" -ge 10 ] || fail "the monitor records nothing"
@@ -162,4 +202,4 @@ echo "later cue (sound.wav, after 8 s of silence): $third"
 
 focus_top "$game"
 press_until_ended Escape 3
-echo "ok: the game played against its own PulseAudio"
+echo "ok: the game played against its own $SERVER"

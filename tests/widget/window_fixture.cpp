@@ -55,11 +55,7 @@ void CueLasting(int ms) {
     WaitWhileCuePlays(ms);
 }
 
-namespace {
-
-// Answers `box` with its first button (OK or Yes), typing `reply` first where it asks
-// for a text, and records it; false when it is no box of the game's.
-bool Answer(QWidget* box, std::vector<SeenBox>& seen, const QString& reply) {
+bool AnswerBox(QWidget* box, std::vector<SeenBox>& seen, const QString& reply) {
     auto* dialog = qobject_cast<QDialog*>(box);
     auto* text = dialog != nullptr ? dialog->findChild<QLabel*>() : nullptr;
     const QList<QPushButton*> buttons =
@@ -75,8 +71,6 @@ bool Answer(QWidget* box, std::vector<SeenBox>& seen, const QString& reply) {
     return true;
 }
 
-} // namespace
-
 BoxAnswerer::BoxAnswerer(std::vector<QString> replies) : replies_(std::move(replies)) {
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
         QWidget* box = OpenBox();
@@ -85,7 +79,7 @@ BoxAnswerer::BoxAnswerer(std::vector<QString> replies) : replies_(std::move(repl
         }
         const bool input = box->findChild<QLineEdit*>() != nullptr;
         const QString reply = input && next_ < replies_.size() ? replies_[next_] : QString();
-        if (Answer(box, seen, reply) && input) {
+        if (AnswerBox(box, seen, reply) && input) {
             ++next_;
         }
     });
@@ -100,7 +94,7 @@ void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply) {
             AnswerNextBox(seen, reply);
             return;
         }
-        Answer(box, seen, reply);
+        AnswerBox(box, seen, reply);
     });
 }
 

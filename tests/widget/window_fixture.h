@@ -94,6 +94,10 @@ void ClickThroughWindowSystem(QWidget& window, QWidget& target);
 // meanwhile, as the sound module lets it.
 void CueLasting(int ms);
 
+// Answers `box` with its first button (OK or Yes), typing `reply` first where it asks for a
+// text, and records it into `seen`; false when it is no box of the game's.
+bool AnswerBox(QWidget* box, std::vector<SeenBox>& seen, const QString& reply = QString());
+
 // Answers the next modal box that opens (OK, Yes, or `reply` for an input box) and
 // records what it showed into `seen`.
 void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply = QString());

@@ -92,7 +92,14 @@ std::string CharacterName(char32_t c) {
     if (c < U' ' || (c >= U'\x7F' && c < U'\xA0')) {
         return std::string("the control character ") + code;
     }
-    return std::string("\"") + ToUtf8(std::u32string(1, c)) + "\" (" + code + ")";
+    // Appended in turn: GCC 12 at -O3 takes string + string here for an overlapping copy
+    // (-Wrestrict) and fails the release build.
+    std::string name = "\"";
+    name += ToUtf8(std::u32string(1, c));
+    name += "\" (";
+    name += code;
+    name += ")";
+    return name;
 }
 
 // Every character of `words` that has no Windows-1251 code, named with its place: line and
