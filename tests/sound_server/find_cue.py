@@ -7,7 +7,7 @@ itself does to a stream: a stream just opened may lose its first 2 ms or so (the
 of silence in or leaves a few out, and plays on. Each such step is counted; the cue matches
 when the walk never loses it and no more than 1 % of its samples are missing or altered.
 Prints the time from CLICK to the cue's first sample at the server in ms, the differing
-samples of the first 5 ms, the steps and the samples missing. Exits 1 when nothing came after
+samples of the first 5 ms, the steps and the samples missing or altered. Exits 1 when nothing came after
 the click, or the cue does not match."""
 import array
 import bisect
@@ -67,8 +67,8 @@ begin = found - HEAD
 head = sum(1 for k in range(HEAD) if samples[begin + k] != cue[k])
 
 # The walk: on a sample that differs, the next 20 samples of the cue are looked for a little
-# further on in the recording (silence put in), or the recording's next 20 in the cue a little
-# further on (samples left out).
+# further on in the recording (silence put in); failing that, the next 20 from a little
+# further on in the cue (samples left out or altered) in the recording from here on.
 RESYNC, NEAR = 20, RATE // 20
 i, k, steps, missing = begin + HEAD, HEAD, 0, 0
 while k < len(cue):
@@ -77,15 +77,18 @@ while k < len(cue):
         k += 1
         continue
     later = find(cue_raw[2 * k:2 * (k + RESYNC)], i, i + NEAR)
-    skipped = cue_raw.find(raw[2 * i:2 * (i + RESYNC)], 2 * k, 2 * (k + NEAR))
     if later is not None:
         i = later
-    elif skipped >= 0 and skipped % 2 == 0:
-        missing += skipped // 2 - k
-        k = skipped // 2
     else:
-        print(f"the cue is lost at {1000 * k // RATE} ms into it")
-        sys.exit(1)
+        for skip in range(k + 1, min(k + NEAR, len(cue))):
+            later = find(cue_raw[2 * skip:2 * (skip + RESYNC)], i, i + NEAR)
+            if later is not None:
+                missing += skip - k
+                i, k = later, skip
+                break
+        else:
+            print(f"the cue is lost at {1000 * k // RATE} ms into it")
+            sys.exit(1)
     steps += 1
 print(f"latency_ms {1000 * (arrival(begin + lead) - click):.1f} first_5ms_differing {head} "
       f"steps {steps} missing {missing}")
