@@ -28,10 +28,11 @@ std::u32string ReadProblemText(ReadProblem problem, std::u32string_view fileName
     return U"Файл со словами " + file + U" не читается.";
 }
 
-std::u32string BadGroupText(const BadGroup& bad, std::u32string_view fileName) {
-    return U"Файл со словами " + std::u32string(fileName) + U" испорчен: группа " +
-           Count(bad.group + 1) + U" (с " + Count(bad.firstByte) +
-           U"-го знака) не даёт ни одной буквы.";
+// Which group of the file is broken helps whoever made the file (kvarlin-words check tells
+// it), not the player.
+std::u32string BadGroupText(std::u32string_view fileName) {
+    return U"Файл со словами " + std::u32string(fileName) +
+           U" испорчен: его нельзя прочитать как список слов.";
 }
 
 // «от 3 до 7 букв», «от 11 букв и длиннее»: the band's lengths as the draw knows them.
@@ -118,7 +119,7 @@ std::u32string WordFileProblemText(const LoadedWordList& loaded, std::u32string_
     case LoadProblem::Unread:
         return ReadProblemText(loaded.read, fileName);
     case LoadProblem::BadGroup:
-        return BadGroupText(loaded.badGroup, fileName);
+        return BadGroupText(fileName);
     case LoadProblem::CannotServe:
         return ListFaultText(loaded.verdict, loaded.report.lines, fileName);
     case LoadProblem::None:
