@@ -4,7 +4,7 @@
 #include "rules/random_source.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
-#include "ui/qt/form1.h"
+#include "ui/qt/game_window.h"
 #include "window_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -89,7 +89,7 @@ void NewWordOfLength(benchmark::State& state) {
     ThreeDraws random;
     quiet::SilentCues cues;
     ProgramHost host(dir.Path(), CopyCheck::None);
-    Form1 window(host, cues, random);
+    GameWindow window(host, cues, random);
     Answerer answerer;
     if (!window.Load()) {
         state.SkipWithError("start-up refused the list");
@@ -101,8 +101,8 @@ void NewWordOfLength(benchmark::State& state) {
         const bool shortBand = solved < 5;
         random.DrawLine(shortBand ? kShortLine : kMediumLine);
         answerer.reply = QString::fromStdU32String(shortBand ? U"кот" : U"картошка");
-        window.Command1()->click();
-        window.Command3()->click();
+        window.NewWordButton()->click();
+        window.SayWordButton()->click();
     }
     if (window.State().solvedCount != 11) {
         state.SkipWithError("the eleven words were not solved");
@@ -112,7 +112,7 @@ void NewWordOfLength(benchmark::State& state) {
         random.DrawLine(kLongLine);
         answerer.lastMessageShown.reset();
         const Clock::time_point clicked = Clock::now();
-        window.Command1()->click();
+        window.NewWordButton()->click();
         if (!answerer.lastMessageShown ||
             window.State().wordLen != static_cast<std::int32_t>(length)) {
             state.SkipWithError("the long word did not come with its length box");

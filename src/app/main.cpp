@@ -11,7 +11,7 @@
 #include "rules/random_source.h"
 #include "rules/texts.h"
 #include "ui/qt/cue_wait.h"
-#include "ui/qt/form1.h"
+#include "ui/qt/game_window.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -57,13 +57,13 @@ int main(int argc, char** argv) {
     kvarlin::ProgramHost host(programDir, kvarlin::CopyCheck::OnePerUser);
     kvarlin::ClockRandom random;
     kvarlin::SoundModuleCuePlayer cues(programDir, kvarlin::WaitWhileCuePlays);
-    kvarlin::Form1 form(host, cues, random);
-    host.OnLaterStart([&form] { form.BringBack(); });
-    if (!form.Load()) {
+    kvarlin::GameWindow window(host, cues, random);
+    host.OnLaterStart([&window] { window.BringBack(); });
+    if (!window.Load()) {
         return host.ExitStatus();
     }
-    form.show();
+    window.show();
     // The sound is made ready before the first click, but after the first frame.
-    kvarlin::AfterFirstFrame(form, [&cues] { cues.Open(); });
+    kvarlin::AfterFirstFrame(window, [&cues] { cues.Open(); });
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 // The game's boxes: their buttons, in one order under every desktop's button layout, and
 // where they open beside the window.
 #include "ui/qt/boxes.h"
-#include "ui/qt/form1.h"
+#include "ui/qt/game_window.h"
 #include "ui/qt/word_field.h"
 #include "window_fixture.h"
 
@@ -194,7 +194,7 @@ void BoxesTest::boxesOpenBesideTheWord_data() {
 void BoxesTest::boxesOpenBesideTheWord() {
     QFETCH(QPoint, at);
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     QVERIFY(window.Load());
     window.move(at);
     window.show();
@@ -207,16 +207,16 @@ void BoxesTest::boxesOpenBesideTheWord() {
     LookAtNextBox(record);
     window.menuBar()->actions()[0]->menu()->actions()[0]->trigger(); // «о игре»
     LookAtNextBox([](QDialog*) {});
-    window.Command1()->click();     // a word, for the two boxes below
-    LookAtNextBox(record);          // the letter's price, a question: answered Yes
-    LookAtNextBox([](QDialog*) {}); // «У вас не хватает буксов.»
-    window.Command4()->click();
+    window.NewWordButton()->click(); // a word, for the two boxes below
+    LookAtNextBox(record);           // the letter's price, a question: answered Yes
+    LookAtNextBox([](QDialog*) {});  // «У вас не хватает буксов.»
+    window.BuyLetterButton()->click();
     LookAtNextBox(record); // «введите букву»: answered with nothing
-    window.Command2()->click();
+    window.MoveButton()->click();
     QCOMPARE(places.size(), 3u);
 
-    for (QWidget* kept : std::initializer_list<QWidget*>{window.Text1(), window.Label1(),
-                                                         window.Label2(), window.Label3()}) {
+    for (QWidget* kept : std::initializer_list<QWidget*>{window.Field(), window.BucksLine(),
+                                                         window.MovesLine(), window.RankLine()}) {
         const QRect onScreen(kept->mapToGlobal(QPoint()), kept->size());
         for (const QRect& box : places) {
             QVERIFY2(!box.intersects(onScreen),
@@ -241,7 +241,7 @@ void BoxesTest::boxesOpenBesideTheWord() {
 // and the focus that the window manager gives the window goes back to the box.
 void BoxesTest::theWindowTakesNoInputWhileABoxIsOpen() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     QVERIFY(window.Load());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -250,11 +250,11 @@ void BoxesTest::theWindowTakesNoInputWhileABoxIsOpen() {
     bool transient = false;
     bool backToTheBox = false;
     int pressed = 0;
-    QObject::connect(window.Command1(), &QPushButton::pressed, [&pressed] { ++pressed; });
+    QObject::connect(window.NewWordButton(), &QPushButton::pressed, [&pressed] { ++pressed; });
     LookAtNextBox([&](QDialog* box) {
         nonModal = box->windowHandle()->modality() == Qt::NonModal;
         transient = box->windowHandle()->transientParent() == window.windowHandle();
-        ClickThroughWindowSystem(window, *window.Command1());
+        ClickThroughWindowSystem(window, *window.NewWordButton());
         QWindowSystemInterface::handleCloseEvent(window.windowHandle());
         QWindowSystemInterface::handleWindowActivated(window.windowHandle());
         QWindowSystemInterface::flushWindowSystemEvents();
@@ -273,7 +273,7 @@ void BoxesTest::theWindowTakesNoInputWhileABoxIsOpen() {
 
     // With the box gone, the same click and close act again.
     LookAtNextBox([](QDialog*) {});
-    ClickThroughWindowSystem(window, *window.Command1());
+    ClickThroughWindowSystem(window, *window.NewWordButton());
     QTRY_COMPARE(pressed, 1);
     QTRY_VERIFY(!window.State().word.empty());
     QWindowSystemInterface::handleCloseEvent(window.windowHandle());

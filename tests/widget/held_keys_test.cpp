@@ -1,5 +1,5 @@
 #include "ui/qt/boxes.h"
-#include "ui/qt/form1.h"
+#include "ui/qt/game_window.h"
 #include "ui/qt/word_field.h"
 #include "window_fixture.h"
 
@@ -105,9 +105,9 @@ void HeldKeysTest::keyHeldInABoxStaysInIt() {
     QFETCH(QString, bucks);
     QFETCH(bool, known);
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
-    window.Command1()->setFocus();
+    window.NewWordButton()->setFocus();
     bool pressed = false;
     const auto pressInBox = [&pressed, key](QWidget& box) {
         Press(box.windowHandle(), key);
@@ -116,10 +116,10 @@ void HeldKeysTest::keyHeldInABoxStaysInIt() {
     if (lengthBox) {
         std::vector<SeenBox> first;
         AnswerNextBox(first);
-        window.Command1()->click();
+        window.NewWordButton()->click();
         QCOMPARE(first.size(), 1u);
         InNextBox(pressInBox);
-        window.Command1()->click();
+        window.NewWordButton()->click();
     } else {
         InNextBox(pressInBox);
         Press(window.windowHandle(), Qt::Key_F2);
@@ -130,8 +130,8 @@ void HeldKeysTest::keyHeldInABoxStaysInIt() {
     RepeatAndRelease(window.windowHandle(), key, kRepeats, known);
     QVERIFY(answerer.seen.empty());
     QVERIFY(!window.Ended());
-    QCOMPARE(window.Label1()->text(), ToQString(U"у вас ") + bucks + ToQString(U" буксов"));
-    QVERIFY(!window.Command1()->isDown());
+    QCOMPARE(window.BucksLine()->text(), ToQString(U"у вас ") + bucks + ToQString(U" буксов"));
+    QVERIFY(!window.NewWordButton()->isDown());
 
     // A key pressed in the window after the box acts as usual.
     Press(window.windowHandle(), Qt::Key_Escape);
@@ -156,23 +156,23 @@ void HeldKeysTest::keyHeldOnAButton() {
     QFETCH(int, key);
     QFETCH(bool, known);
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
-    window.Command4()->setFocus();
+    window.BuyLetterButton()->setFocus();
     Press(window.windowHandle(), key);
     RepeatAndRelease(window.windowHandle(), key, kRepeats, known);
     QCOMPARE(fixture.random.next, 1u);
-    QVERIFY(!window.Command4()->isDown());
-    QCOMPARE(QApplication::focusWidget(), window.Command4());
+    QVERIFY(!window.BuyLetterButton()->isDown());
+    QCOMPARE(QApplication::focusWidget(), window.BuyLetterButton());
 }
 
 // Return on a focused «новое слово» opens the length box; the key's repeats come to the box
 // and leave it open, for the player to read.
 void HeldKeysTest::keyHeldInTheWindowDoesNotAnswerItsBox() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
-    window.Command1()->setFocus();
+    window.NewWordButton()->setFocus();
     bool stayedOpen = false;
     bool answered = false;
     InNextBox([&](QWidget& box) {
@@ -184,35 +184,35 @@ void HeldKeysTest::keyHeldInTheWindowDoesNotAnswerItsBox() {
     Press(window.windowHandle(), Qt::Key_Return);
     QTRY_VERIFY(answered && OpenBox() == nullptr);
     QVERIFY(stayedOpen);
-    QCOMPARE(window.Label1()->text(), ToQString(U"у вас 10 буксов"));
+    QCOMPARE(window.BucksLine()->text(), ToQString(U"у вас 10 буксов"));
     QCOMPARE(fixture.cues.played.size(), 1u); // one new word's cue: one word drawn
 }
 
 // Repeats act where their key was pressed: each moves the caret one letter on.
 void HeldKeysTest::arrowHeldInTheFieldMovesTheCaretOnEveryRepeat() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
     std::vector<SeenBox> seen;
     AnswerNextBox(seen);
-    window.Command1()->click(); // «*о***а»
+    window.NewWordButton()->click(); // «*о***а»
     QCOMPARE(seen.size(), 1u);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.Text1()->setFocus();
-    window.Text1()->setCursorPosition(0);
+    window.Field()->setFocus();
+    window.Field()->setCursorPosition(0);
     Press(window.windowHandle(), Qt::Key_Right);
     RepeatAndRelease(window.windowHandle(), Qt::Key_Right, 3);
-    QCOMPARE(window.Text1()->cursorPosition(), 4);
+    QCOMPARE(window.Field()->cursorPosition(), 4);
 }
 
 // F2, F3, F5 and F1 open their box from the window's own filter of keys; the box's filter
 // joins the program's while it is open, and the key still opens one box only.
 void HeldKeysTest::aKeyOpensItsBoxOnce() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
-    window.Command1()->setFocus();
+    window.NewWordButton()->setFocus();
     BoxAnswerer answerer({});
     for (const int key : {int{Qt::Key_F2}, int{Qt::Key_F3}, int{Qt::Key_F5}, int{Qt::Key_F1}}) {
         Press(window.windowHandle(), key);

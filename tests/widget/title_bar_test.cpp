@@ -2,7 +2,7 @@
 // maximise button: what it shows, that it keeps the window's client area as designed, and
 // that its buttons do what the frame's own buttons do. Offscreen the bar is added by hand.
 #include "ui/qt/cue_wait.h"
-#include "ui/qt/form1.h"
+#include "ui/qt/game_window.h"
 #include "ui/qt/title_bar.h"
 #include "ui/qt/word_field.h"
 #include "window_fixture.h"
@@ -44,7 +44,7 @@ QAbstractButton* Button(QWidget& window, const char* name) {
     return BarOf(window)->findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
-void ShowWithBar(Form1& window) {
+void ShowWithBar(GameWindow& window) {
     AddTitleBar(window, TitleButtons::MinimiseAndClose);
     QVERIFY(window.Load());
     window.show();
@@ -132,7 +132,7 @@ void TitleBarTest::barShowsTheTitleAndItsButtons() {
 
 void TitleBarTest::theWindowKeepsItsClientAreaAndControls() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowWithBar(window);
     QWidget* bar = BarOf(window);
     QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(),
@@ -146,13 +146,13 @@ void TitleBarTest::theWindowKeepsItsClientAreaAndControls() {
     QCOMPARE(window.size(), QSize(314, window.centralWidget()->geometry().bottom() + 2));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     // The controls keep their places in the client area.
-    QCOMPARE(window.Text1()->geometry(), QRect(16, 60, 281, 38));
-    QCOMPARE(window.Command3()->geometry(), QRect(216, 151, 94, 19));
+    QCOMPARE(window.Field()->geometry(), QRect(16, 60, 281, 38));
+    QCOMPARE(window.SayWordButton()->geometry(), QRect(216, 151, 94, 19));
 }
 
 void TitleBarTest::closeButtonEndsTheGame() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowWithBar(window);
     QTest::mouseClick(Button(window, "close"), Qt::LeftButton);
     QVERIFY(window.Ended());
@@ -164,10 +164,10 @@ void TitleBarTest::closeButtonEndsTheGame() {
 // cue holds a handler, and the box that would follow the cue never shows.
 void TitleBarTest::closeButtonEndsTheGameDuringACue() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowWithBar(window);
     BoxAnswerer answerer({QStringLiteral("xyz")});
-    window.Command1()->click(); // a word to guess, for «скажу слово»
+    window.NewWordButton()->click(); // a word to guess, for «скажу слово»
     QTRY_COMPARE(answerer.seen.size(), 1u);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -181,7 +181,7 @@ void TitleBarTest::closeButtonEndsTheGameDuringACue() {
         CueLasting(100);
         endedWithinTheCue = window.Ended();
     };
-    window.Command3()->click(); // «скажу слово», answered with a wrong word
+    window.SayWordButton()->click(); // «скажу слово», answered with a wrong word
     QTest::qWait(100);
     QCOMPARE(fixture.cues.played.back().file, std::string("slwhist.wav"));
     QVERIFY(endedWithinTheCue);
@@ -192,7 +192,7 @@ void TitleBarTest::closeButtonEndsTheGameDuringACue() {
 
 void TitleBarTest::minimiseButtonMinimises() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowWithBar(window);
     QTest::mouseClick(Button(window, "minimise"), Qt::LeftButton);
     QTRY_VERIFY(window.isMinimized());

@@ -23,7 +23,7 @@ WindowFixture::WindowFixture(const std::vector<std::u32string>& words) {
         quiet::WriteWordFile(programDir / "words.dat", words);
     }
     host_ = std::make_unique<ProgramHost>(programDir, CopyCheck::None);
-    window_ = std::make_unique<Form1>(*host_, cues, random);
+    window_ = std::make_unique<GameWindow>(*host_, cues, random);
 }
 
 WindowFixture::~WindowFixture() {
@@ -35,7 +35,7 @@ WindowFixture::~WindowFixture() {
     }
 }
 
-void ShowActive(Form1& window) {
+void ShowActive(GameWindow& window) {
     QVERIFY(window.Load());
     window.show();
     window.activateWindow();

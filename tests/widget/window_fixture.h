@@ -3,7 +3,7 @@
 #include "app/program_host.h"
 #include "rules/cue_player.h"
 #include "rules/random_source.h"
-#include "ui/qt/form1.h"
+#include "ui/qt/game_window.h"
 
 #include <QPoint>
 #include <QString>
@@ -72,7 +72,7 @@ public:
     ~WindowFixture();
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;
-    Form1& Window() { return *window_; }
+    GameWindow& Window() { return *window_; }
     int ExitStatus() const { return host_->ExitStatus(); }
     RecordingCues cues;
     CyclingRandom random;
@@ -80,11 +80,11 @@ public:
 
 private:
     std::unique_ptr<ProgramHost> host_;
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<GameWindow> window_;
 };
 
 // Runs the window's start-up, shows it and gives it the keyboard.
-void ShowActive(Form1& window);
+void ShowActive(GameWindow& window);
 
 // A click on `target` as the window system delivers it to `window`: queued, spontaneous,
 // as a player's click during a cue.

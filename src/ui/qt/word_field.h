@@ -5,7 +5,7 @@
 
 namespace kvarlin {
 
-// The word field (Text1): read-only for the player, who can still put the caret into it,
+// The word field: read-only for the player, who can still put the caret into it,
 // move it and select text. Qt draws no caret in a read-only field, and an editable one
 // draws it by inverting the pixels, which on the grey field leaves it all but invisible;
 // the field draws its own caret, in its text colour, 2 pixels wide.

@@ -25,10 +25,10 @@ class WordField;
 // game's handlers, and carries out the view operations on its widgets. The game plays its
 // cues through the window, whose gate holds the player's input while a cue plays. The host, the
 // cue player and the random source go to the game as they are.
-class Form1 final : public QMainWindow, private View, private CuePlayer {
+class GameWindow final : public QMainWindow, private View, private CuePlayer {
 public:
-    Form1(Host& host, CuePlayer& cues, RandomSource& random);
-    ~Form1() override;
+    GameWindow(Host& host, CuePlayer& cues, RandomSource& random);
+    ~GameWindow() override;
 
     // Runs the game's start-up: false when it ended the program (a second copy, or a word
     // list that cannot serve); the window must then never be shown.
@@ -39,15 +39,15 @@ public:
     // Another start of the game: the window comes back, un-minimised, raised and active.
     void BringBack();
 
-    // The controls, under the names the game gives them.
-    QLabel* Label1() const { return label1_; }
-    QLabel* Label2() const { return label2_; }
-    QLabel* Label3() const { return label3_; }
-    WordField* Text1() const { return text1_; }
-    QPushButton* Command1() const { return command1_; }
-    QPushButton* Command2() const { return command2_; }
-    QPushButton* Command3() const { return command3_; }
-    QPushButton* Command4() const { return command4_; }
+    // The controls, by their roles.
+    QLabel* BucksLine() const { return bucksLine_; }
+    QLabel* MovesLine() const { return movesLine_; }
+    QLabel* RankLine() const { return rankLine_; }
+    WordField* Field() const { return wordField_; }
+    QPushButton* NewWordButton() const { return newWordButton_; }
+    QPushButton* MoveButton() const { return moveButton_; }
+    QPushButton* SayWordButton() const { return sayWordButton_; }
+    QPushButton* BuyLetterButton() const { return buyLetterButton_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,14 +101,14 @@ private:
     std::filesystem::path programDir_;
     Game game_;
     QWidget* client_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLabel* label3_ = nullptr;
-    WordField* text1_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    QPushButton* command2_ = nullptr;
-    QPushButton* command3_ = nullptr;
-    QPushButton* command4_ = nullptr;
+    QLabel* bucksLine_ = nullptr;
+    QLabel* movesLine_ = nullptr;
+    QLabel* rankLine_ = nullptr;
+    WordField* wordField_ = nullptr;
+    QPushButton* newWordButton_ = nullptr;
+    QPushButton* moveButton_ = nullptr;
+    QPushButton* sayWordButton_ = nullptr;
+    QPushButton* buyLetterButton_ = nullptr;
     // The key press last acted on, to know it again as it travels on to the parents.
     const QEvent* lastKey_ = nullptr;
     quint64 lastKeyTime_ = 0;

@@ -1,6 +1,6 @@
-// The view operations of the game, carried out on Form1's widgets.
+// The view operations of the game, carried out on GameWindow's widgets.
 #include "ui/qt/boxes.h"
-#include "ui/qt/form1.h"
+#include "ui/qt/game_window.h"
 #include "ui/qt/word_field.h"
 
 #include "base/utf8.h"
@@ -26,52 +26,53 @@ void SetLine(QLabel* label, const std::u32string& text) {
 
 } // namespace
 
-void Form1::WriteBucksLine(std::int32_t bucks) {
-    SetLine(label1_, BucksLineText(bucks));
+void GameWindow::WriteBucksLine(std::int32_t bucks) {
+    SetLine(bucksLine_, BucksLineText(bucks));
 }
-void Form1::WriteMovesLine(std::int16_t movesLeft) {
-    SetLine(label2_, MovesLineText(movesLeft));
+void GameWindow::WriteMovesLine(std::int16_t movesLeft) {
+    SetLine(movesLine_, MovesLineText(movesLeft));
 }
-void Form1::WriteRankLine(std::u32string_view rank) {
-    SetLine(label3_, RankLineText(rank));
+void GameWindow::WriteRankLine(std::u32string_view rank) {
+    SetLine(rankLine_, RankLineText(rank));
 }
 
-std::u32string Form1::ReadField() {
-    return text1_->text().toStdU32String();
+std::u32string GameWindow::ReadField() {
+    return wordField_->text().toStdU32String();
 }
-void Form1::WriteField(std::u32string_view text) {
-    text1_->SetGameText(ToQString(text));
+void GameWindow::WriteField(std::u32string_view text) {
+    wordField_->SetGameText(ToQString(text));
 }
-bool Form1::IsFieldVisible() {
+bool GameWindow::IsFieldVisible() {
     // The flag last set by show or hide, also while the window itself is not shown yet.
-    return !text1_->isHidden();
+    return !wordField_->isHidden();
 }
-void Form1::ShowField(bool shown) {
-    text1_->setVisible(shown);
+void GameWindow::ShowField(bool shown) {
+    wordField_->setVisible(shown);
 }
-void Form1::EnableField(bool enabled) {
-    text1_->setEnabled(enabled);
+void GameWindow::EnableField(bool enabled) {
+    wordField_->setEnabled(enabled);
 }
-void Form1::FocusField() {
-    text1_->setFocus(Qt::OtherFocusReason);
+void GameWindow::FocusField() {
+    wordField_->setFocus(Qt::OtherFocusReason);
 }
 
-Caret Form1::ReadCaret() {
+Caret GameWindow::ReadCaret() {
     // Just after the selection's end, whichever way it was made; the caret otherwise.
-    const int end = text1_->hasSelectedText() ? text1_->selectionEnd() : text1_->cursorPosition();
+    const int end =
+        wordField_->hasSelectedText() ? wordField_->selectionEnd() : wordField_->cursorPosition();
     return {end, 0}; // a single-line field: its one line starts at 0
 }
 
-void Form1::ShowMoveButton(bool shown) {
-    command2_->setVisible(shown);
+void GameWindow::ShowMoveButton(bool shown) {
+    moveButton_->setVisible(shown);
 }
-void Form1::EnableMoveButton(bool enabled) {
-    command2_->setEnabled(enabled);
+void GameWindow::EnableMoveButton(bool enabled) {
+    moveButton_->setEnabled(enabled);
 }
 
 // A program that has ended (a close or an Esc during a cue) shows no further box: the
 // handler that is still running takes each as declined and returns.
-void Form1::Message(std::u32string_view text) {
+void GameWindow::Message(std::u32string_view text) {
     if (Ended()) {
         return;
     }
@@ -86,14 +87,14 @@ void Form1::Message(std::u32string_view text) {
     }
     ShowMessageBox(BoxOwnerOfWindow(), ToQString(text));
 }
-Answer Form1::Ask(std::u32string_view text) {
+Answer GameWindow::Ask(std::u32string_view text) {
     if (Ended()) {
         return Answer::No;
     }
     gate_.BoxOpens(keyOwners_);
     return AskYesNo(BoxOwnerOfWindow(), ToQString(text)) ? Answer::Yes : Answer::No;
 }
-std::u32string Form1::Input(std::u32string_view prompt, InputTitle title) {
+std::u32string GameWindow::Input(std::u32string_view prompt, InputTitle title) {
     if (Ended()) {
         return {};
     }
@@ -102,22 +103,22 @@ std::u32string Form1::Input(std::u32string_view prompt, InputTitle title) {
     return AskText(BoxOwnerOfWindow(), ToQString(prompt), caption).toStdU32String();
 }
 
-BoxOwner Form1::BoxOwnerOfWindow() {
+BoxOwner GameWindow::BoxOwnerOfWindow() {
     // The status lines and the word field, from the first line's top to the field's foot.
-    QRect keep = text1_->geometry();
-    for (const QLabel* line : {label1_, label2_, label3_}) {
+    QRect keep = wordField_->geometry();
+    for (const QLabel* line : {bucksLine_, movesLine_, rankLine_}) {
         keep |= line->geometry();
     }
     return {this, QRect(client_->mapTo(this, keep.topLeft()), keep.size())};
 }
 
-Form1::Shown Form1::ShownNow() const {
-    return {text1_->isHidden() ? QString() : text1_->text(),
+GameWindow::Shown GameWindow::ShownNow() const {
+    return {wordField_->isHidden() ? QString() : wordField_->text(),
             game_.State().word,
-            {label1_->text(), label2_->text(), label3_->text()}};
+            {bucksLine_->text(), movesLine_->text(), rankLine_->text()}};
 }
 
-void Form1::TellResult(const Shown& before) {
+void GameWindow::TellResult(const Shown& before) {
     if (Ended()) {
         return;
     }
@@ -142,27 +143,27 @@ void Form1::TellResult(const Shown& before) {
     }
 }
 
-void Form1::Beep() {
+void GameWindow::Beep() {
     QApplication::beep();
 }
 
-void Form1::SetColour(Element element, ColourPart part, int red, int green, int blue) {
+void GameWindow::SetColour(Element element, ColourPart part, int red, int green, int blue) {
     QWidget* target = nullptr;
     switch (element) {
     case Element::Window:
         target = client_;
         break;
     case Element::Field:
-        target = text1_;
+        target = wordField_;
         break;
     case Element::Label1:
-        target = label1_;
+        target = bucksLine_;
         break;
     case Element::Label2:
-        target = label2_;
+        target = movesLine_;
         break;
     case Element::Label3:
-        target = label3_;
+        target = rankLine_;
         break;
     }
     QPalette palette = target->palette();
@@ -176,11 +177,11 @@ void Form1::SetColour(Element element, ColourPart part, int red, int green, int 
     target->setPalette(palette);
 }
 
-void Form1::SetFieldFont(double points, bool bold) {
-    QFont font = text1_->font();
+void GameWindow::SetFieldFont(double points, bool bold) {
+    QFont font = wordField_->font();
     font.setPointSizeF(points);
     font.setBold(bold);
-    text1_->setFont(font);
+    wordField_->setFont(font);
 }
 
 } // namespace kvarlin

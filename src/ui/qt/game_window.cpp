@@ -1,4 +1,4 @@
-#include "ui/qt/form1.h"
+#include "ui/qt/game_window.h"
 
 #include "rules/texts.h"
 #include "ui/keyboard.h"
@@ -34,7 +34,7 @@ QRect Twips(int left, int top, int width, int height) {
 
 } // namespace
 
-Form1::Form1(Host& host, CuePlayer& cues, RandomSource& random)
+GameWindow::GameWindow(Host& host, CuePlayer& cues, RandomSource& random)
     : cues_(cues), programDir_(host.ProgramDirectory()), game_(*this, host, *this, random),
       gate_(*this, [this] {
           game_.Quit();
@@ -55,11 +55,11 @@ Form1::Form1(Host& host, CuePlayer& cues, RandomSource& random)
     qApp->installEventFilter(this);
 }
 
-Form1::~Form1() {
+GameWindow::~GameWindow() {
     qApp->removeEventFilter(this);
 }
 
-void Form1::BuildControls() {
+void GameWindow::BuildControls() {
     client_ = new QWidget(this);
     client_->setFixedSize(Px(4680), Px(3150));
     client_->setAutoFillBackground(true);
@@ -72,19 +72,19 @@ void Form1::BuildControls() {
         l->setAutoFillBackground(true);
         return l;
     };
-    label3_ = label(Twips(562, 283, 75, 195));
-    label2_ = label(Twips(2340, 283, 75, 195));
-    label1_ = label(Twips(562, 567, 75, 195));
+    rankLine_ = label(Twips(562, 283, 75, 195));
+    movesLine_ = label(Twips(2340, 283, 75, 195));
+    bucksLine_ = label(Twips(562, 567, 75, 195));
 
-    text1_ = new WordField(client_);
-    text1_->setGeometry(Twips(240, 907, 4212, 567));
-    text1_->setAlignment(Qt::AlignCenter);
-    text1_->setAccessibleName(QString::fromStdU32String(kWordFieldName));
-    text1_->setAccessibleDescription(QString::fromStdU32String(kWordFieldDescription));
+    wordField_ = new WordField(client_);
+    wordField_->setGeometry(Twips(240, 907, 4212, 567));
+    wordField_->setAlignment(Qt::AlignCenter);
+    wordField_->setAccessibleName(QString::fromStdU32String(kWordFieldName));
+    wordField_->setAccessibleDescription(QString::fromStdU32String(kWordFieldDescription));
     // The status lines are read by their texts; the description tells which line is which.
-    label1_->setAccessibleDescription(QString::fromStdU32String(kBucksLineDescription));
-    label2_->setAccessibleDescription(QString::fromStdU32String(kMovesLineDescription));
-    label3_->setAccessibleDescription(QString::fromStdU32String(kRankLineDescription));
+    bucksLine_->setAccessibleDescription(QString::fromStdU32String(kBucksLineDescription));
+    movesLine_->setAccessibleDescription(QString::fromStdU32String(kMovesLineDescription));
+    rankLine_->setAccessibleDescription(QString::fromStdU32String(kRankLineDescription));
 
     const auto button = [this](const char32_t* caption, QRect place) {
         auto* b = new QPushButton(QString::fromStdU32String(caption), client_);
@@ -93,28 +93,28 @@ void Form1::BuildControls() {
         b->setAutoDefault(true);
         return b;
     };
-    command2_ = button(kMoveButton, Twips(1778, 1701, 1134, 283));
-    command1_ = button(kNewWordButton, Twips(120, 2268, 1417, 283));
-    command4_ = button(kBuyLetterButton, Twips(1680, 2268, 1417, 283));
-    command3_ = button(kSayWordButton, Twips(3240, 2268, 1417, 283));
+    moveButton_ = button(kMoveButton, Twips(1778, 1701, 1134, 283));
+    newWordButton_ = button(kNewWordButton, Twips(120, 2268, 1417, 283));
+    buyLetterButton_ = button(kBuyLetterButton, Twips(1680, 2268, 1417, 283));
+    sayWordButton_ = button(kSayWordButton, Twips(3240, 2268, 1417, 283));
 
-    // The tab order: Command1, Text1, Command2, Command3, Command4.
-    QWidget::setTabOrder(command1_, text1_);
-    QWidget::setTabOrder(text1_, command2_);
-    QWidget::setTabOrder(command2_, command3_);
-    QWidget::setTabOrder(command3_, command4_);
+    // The tab order: «новое слово», the word field, «ход», «скажу слово», «куплю букву».
+    QWidget::setTabOrder(newWordButton_, wordField_);
+    QWidget::setTabOrder(wordField_, moveButton_);
+    QWidget::setTabOrder(moveButton_, sayWordButton_);
+    QWidget::setTabOrder(sayWordButton_, buyLetterButton_);
 
-    connect(command1_, &QPushButton::clicked, this,
+    connect(newWordButton_, &QPushButton::clicked, this,
             [this] { Handle([this] { game_.NewWord(); }); });
-    connect(command2_, &QPushButton::clicked, this,
+    connect(moveButton_, &QPushButton::clicked, this,
             [this] { Handle([this] { game_.MakeMove(); }); });
-    connect(command3_, &QPushButton::clicked, this,
+    connect(sayWordButton_, &QPushButton::clicked, this,
             [this] { Handle([this] { game_.SayWord(); }); });
-    connect(command4_, &QPushButton::clicked, this,
+    connect(buyLetterButton_, &QPushButton::clicked, this,
             [this] { Handle([this] { game_.BuyLetter(); }); });
 }
 
-void Form1::BuildMenu() {
+void GameWindow::BuildMenu() {
     QMenu* help = menuBar()->addMenu(QString::fromStdU32String(kHelpMenu));
     NameForScreenReaders(*menuBar(), *help->menuAction());
     QAction* about = help->addAction(QString::fromStdU32String(kAboutItem));
@@ -124,16 +124,16 @@ void Form1::BuildMenu() {
     connect(keys, &QAction::triggered, this, [this] { Handle([this] { ShowKeysBox(*this); }); });
 }
 
-bool Form1::Load() {
+bool GameWindow::Load() {
     startingUp_ = true;
     Handle([this] { game_.Load(); });
     startingUp_ = false;
     // The focus goes to the first control in tab order that can take it.
-    command1_->setFocus();
+    newWordButton_->setFocus();
     return !Ended();
 }
 
-void Form1::BringBack() {
+void GameWindow::BringBack() {
     if (Ended() || !isVisible()) {
         return;
     }
@@ -146,7 +146,7 @@ void Form1::BringBack() {
     }
 }
 
-void Form1::Handle(const std::function<void()>& handler) {
+void GameWindow::Handle(const std::function<void()>& handler) {
     if (Ended() || busy_) {
         return;
     }
@@ -161,14 +161,14 @@ void Form1::Handle(const std::function<void()>& handler) {
     gate_.HandlerEnds();
 }
 
-void Form1::HideIfEnded() {
+void GameWindow::HideIfEnded() {
     if (Ended()) {
         gate_.Clear();
         hide();
     }
 }
 
-void Form1::PlayCue(Cue cue, CueMode mode) {
+void GameWindow::PlayCue(Cue cue, CueMode mode) {
     if (Ended()) {
         return; // an Esc or a close during an earlier cue of this handler
     }
@@ -182,7 +182,7 @@ void Form1::PlayCue(Cue cue, CueMode mode) {
     }
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     // Every event of the program passes here: a key that belongs to another window or box
     // is dropped, the gate takes the player's input during a cue, and a key press is acted on.
     // Qt runs the application's filters in the order of a list that a box's filter joins
@@ -224,7 +224,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     const std::uint16_t key = VirtualKeyOf(keyEvent->key());
     Handle([this, widget, key] {
         WindowKeyDown(game_, *this, key);
-        if (!Ended() && widget == text1_) {
+        if (!Ended() && widget == wordField_) {
             FieldKeyDown(game_.State(), *this, key);
         }
     });
@@ -234,7 +234,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return Ended();
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void GameWindow::closeEvent(QCloseEvent* event) {
     if (Ended()) {
         event->accept();
         return;
@@ -251,13 +251,13 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void Form1::showEvent(QShowEvent* event) {
+void GameWindow::showEvent(QShowEvent* event) {
     // The native window exists now and is not mapped yet.
     ForbidResizing(*this);
     QMainWindow::showEvent(event);
 }
 
-void Form1::changeEvent(QEvent* event) {
+void GameWindow::changeEvent(QEvent* event) {
     // A maximise or a fullscreen asked from outside (a compositor's shortcut, wmctrl, a
     // window rule) leaves the window as it is.
     constexpr Qt::WindowStates kResized = Qt::WindowMaximized | Qt::WindowFullScreen;

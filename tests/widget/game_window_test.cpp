@@ -1,6 +1,6 @@
 #include "ui/qt/boxes.h"
 #include "ui/qt/cue_wait.h"
-#include "ui/qt/form1.h"
+#include "ui/qt/game_window.h"
 #include "ui/qt/word_field.h"
 #include "window_fixture.h"
 
@@ -30,7 +30,7 @@ void PressInNextBox(int key) {
     });
 }
 
-class Form1Test : public QObject {
+class GameWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -52,9 +52,9 @@ private slots:
     void controlsHaveRussianAccessibleNames();
 };
 
-void Form1Test::windowLooksAsDesigned() {
+void GameWindowTest::windowLooksAsDesigned() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     QVERIFY(window.Load());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -74,18 +74,18 @@ void Form1Test::windowLooksAsDesigned() {
         QCOMPARE(window.size(), size);
     }
 
-    // Twips / 15, rounded: e.g. Command2 at 1778 x 1701 twips is 118.5 x 113.4 pixels.
+    // Twips / 15, rounded: e.g. «ход» at 1778 x 1701 twips is 118.5 x 113.4 pixels.
     struct Place {
         QWidget* control;
         QRect pixels;
         const char32_t* caption;
     };
     const Place places[] = {
-        {window.Text1(), {16, 60, 281, 38}, U""},
-        {window.Command2(), {119, 113, 76, 19}, U"ход"},
-        {window.Command1(), {8, 151, 94, 19}, U"новое слово"},
-        {window.Command4(), {112, 151, 94, 19}, U"куплю букву"},
-        {window.Command3(), {216, 151, 94, 19}, U"скажу слово"},
+        {window.Field(), {16, 60, 281, 38}, U""},
+        {window.MoveButton(), {119, 113, 76, 19}, U"ход"},
+        {window.NewWordButton(), {8, 151, 94, 19}, U"новое слово"},
+        {window.BuyLetterButton(), {112, 151, 94, 19}, U"куплю букву"},
+        {window.SayWordButton(), {216, 151, 94, 19}, U"скажу слово"},
     };
     for (const Place& place : places) {
         QCOMPARE(place.control->geometry(), place.pixels);
@@ -94,40 +94,40 @@ void Form1Test::windowLooksAsDesigned() {
         }
     }
     // Labels keep their top-left corner and take the size of their text.
-    QCOMPARE(window.Label3()->pos(), QPoint(37, 19));
-    QCOMPARE(window.Label2()->pos(), QPoint(156, 19));
-    QCOMPARE(window.Label1()->pos(), QPoint(37, 38));
-    QCOMPARE(window.Label1()->size(), window.Label1()->sizeHint());
+    QCOMPARE(window.RankLine()->pos(), QPoint(37, 19));
+    QCOMPARE(window.MovesLine()->pos(), QPoint(156, 19));
+    QCOMPARE(window.BucksLine()->pos(), QPoint(37, 38));
+    QCOMPARE(window.BucksLine()->size(), window.BucksLine()->sizeHint());
 
-    QCOMPARE(window.Command1()->nextInFocusChain(), window.Text1());
-    QCOMPARE(window.Text1()->nextInFocusChain(), window.Command2());
-    QCOMPARE(window.Command2()->nextInFocusChain(), window.Command3());
-    QCOMPARE(window.Command3()->nextInFocusChain(), window.Command4());
-    QCOMPARE(window.Text1()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QCOMPARE(window.NewWordButton()->nextInFocusChain(), window.Field());
+    QCOMPARE(window.Field()->nextInFocusChain(), window.MoveButton());
+    QCOMPARE(window.MoveButton()->nextInFocusChain(), window.SayWordButton());
+    QCOMPARE(window.SayWordButton()->nextInFocusChain(), window.BuyLetterButton());
+    QCOMPARE(window.Field()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 }
 
-void Form1Test::startUpShowsTheStatusLinesAndThreeButtons() {
+void GameWindowTest::startUpShowsTheStatusLinesAndThreeButtons() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     QVERIFY(window.Load());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.Label1()->text(), ToQString(U"у вас 10 буксов"));
-    QCOMPARE(window.Label2()->text(), ToQString(U"ход: 10"));
-    QCOMPARE(window.Label3()->text(), ToQString(U"играет: новичок"));
-    QVERIFY(!window.Text1()->isVisible());
-    QVERIFY(!window.Command2()->isVisible());
-    QVERIFY(window.Command1()->isVisible());
-    QVERIFY(window.Command3()->isVisible());
-    QVERIFY(window.Command4()->isVisible());
-    QCOMPARE(window.Text1()->font().pointSizeF(), 14.0);
-    QVERIFY(window.Text1()->font().bold());
+    QCOMPARE(window.BucksLine()->text(), ToQString(U"у вас 10 буксов"));
+    QCOMPARE(window.MovesLine()->text(), ToQString(U"ход: 10"));
+    QCOMPARE(window.RankLine()->text(), ToQString(U"играет: новичок"));
+    QVERIFY(!window.Field()->isVisible());
+    QVERIFY(!window.MoveButton()->isVisible());
+    QVERIFY(window.NewWordButton()->isVisible());
+    QVERIFY(window.SayWordButton()->isVisible());
+    QVERIFY(window.BuyLetterButton()->isVisible());
+    QCOMPARE(window.Field()->font().pointSizeF(), 14.0);
+    QVERIFY(window.Field()->font().bold());
     QCOMPARE(window.State().wordList.lines.size(), kWords.size());
 }
 
-void Form1Test::menuBoxesShowTheirTexts() {
+void GameWindowTest::menuBoxesShowTheirTexts() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     QVERIFY(window.Load());
     window.show();
     const QList<QAction*> menus = window.menuBar()->actions();
@@ -150,13 +150,13 @@ void Form1Test::menuBoxesShowTheirTexts() {
     QCOMPARE(seen[0].text, ToQString(U"Угадывайте слова, копите буксы и становитесь кварлином!"));
     QCOMPARE(seen[1].text,
              ToQString(U"f2- ход\nf3- буксы\nf5- уровень\nctrl- переход к текстовому окну"));
-    QCOMPARE(window.Label1()->text(), ToQString(U"у вас 10 буксов"));
+    QCOMPARE(window.BucksLine()->text(), ToQString(U"у вас 10 буксов"));
 
     // F1 is the menu item's own shortcut, before any word.
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     AnswerNextBox(seen);
-    QTest::keyClick(window.Command1(), Qt::Key_F1);
+    QTest::keyClick(window.NewWordButton(), Qt::Key_F1);
     QCOMPARE(seen.size(), 3u);
     QCOMPARE(seen[2].text, seen[0].text);
 
@@ -165,7 +165,7 @@ void Form1Test::menuBoxesShowTheirTexts() {
     QWindowSystemInterface::handleWindowActivated(nullptr);
     QTRY_VERIFY(QApplication::activeWindow() == nullptr);
     AnswerNextBox(seen);
-    QTest::keyClick(window.Command1(), Qt::Key_F1);
+    QTest::keyClick(window.NewWordButton(), Qt::Key_F1);
     QCOMPARE(seen.size(), 4u);
     QCOMPARE(seen[3].text, seen[0].text);
 
@@ -176,7 +176,7 @@ void Form1Test::menuBoxesShowTheirTexts() {
     QVERIFY(!window.Ended());
 }
 
-void Form1Test::missingWordFileEndsBeforeTheWindowShows() {
+void GameWindowTest::missingWordFileEndsBeforeTheWindowShows() {
     WindowFixture fixture({});
     std::vector<SeenBox> seen;
     AnswerNextBox(seen);
@@ -202,80 +202,80 @@ void Form1Test::missingWordFileEndsBeforeTheWindowShows() {
 }
 
 // The offscreen platform gives the activation back to the window only when asked.
-void Reactivate(Form1& window) {
+void Reactivate(GameWindow& window) {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
-void DrawWord(Form1& window) {
+void DrawWord(GameWindow& window) {
     std::vector<SeenBox> seen;
     AnswerNextBox(seen);
-    window.Command1()->click();
+    window.NewWordButton()->click();
     QCOMPARE(seen.size(), 1u);
     QCOMPARE(seen[0].text, ToQString(U"В слове 6 букв"));
-    QCOMPARE(window.Text1()->text(), ToQString(U"*о***а"));
+    QCOMPARE(window.Field()->text(), ToQString(U"*о***а"));
     Reactivate(window);
 }
 
-void Form1Test::reportKeysWorkFromTheFieldAndTheCaretStillMoves() {
+void GameWindowTest::reportKeysWorkFromTheFieldAndTheCaretStillMoves() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
     DrawWord(window);
-    window.Text1()->setFocus();
-    window.Text1()->setCursorPosition(0);
-    QCOMPARE(QApplication::focusWidget(), window.Text1());
+    window.Field()->setFocus();
+    window.Field()->setCursorPosition(0);
+    QCOMPARE(QApplication::focusWidget(), window.Field());
 
     std::vector<SeenBox> seen;
     AnswerNextBox(seen);
-    QTest::keyClick(window.Text1(), Qt::Key_F2);
+    QTest::keyClick(window.Field(), Qt::Key_F2);
     Reactivate(window);
     AnswerNextBox(seen);
-    QTest::keyClick(window.Text1(), Qt::Key_F3, Qt::ShiftModifier); // modifiers are not read
+    QTest::keyClick(window.Field(), Qt::Key_F3, Qt::ShiftModifier); // modifiers are not read
     QCOMPARE(seen.size(), 2u);
     QCOMPARE(seen[0].text, ToQString(U"Ход: 10"));
     QCOMPARE(seen[1].text, ToQString(U"У вас 10 буксов"));
     Reactivate(window);
-    QCOMPARE(QApplication::focusWidget(), window.Text1());
+    QCOMPARE(QApplication::focusWidget(), window.Field());
     // The key preview consumes nothing: the field still moves its caret.
-    QTest::keyClick(window.Text1(), Qt::Key_Right);
-    QCOMPARE(window.Text1()->cursorPosition(), 1);
-    QTest::keyClick(window.Text1(), Qt::Key_End);
-    QCOMPARE(window.Text1()->cursorPosition(), 6);
+    QTest::keyClick(window.Field(), Qt::Key_Right);
+    QCOMPARE(window.Field()->cursorPosition(), 1);
+    QTest::keyClick(window.Field(), Qt::Key_End);
+    QCOMPARE(window.Field()->cursorPosition(), 6);
 }
 
-void Form1Test::ctrlMovesTheFocusIntoTheField() {
+void GameWindowTest::ctrlMovesTheFocusIntoTheField() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
     // No word yet: the field is hidden and Ctrl does nothing.
-    QTest::keyClick(window.Command3(), Qt::Key_Control);
-    QCOMPARE(QApplication::focusWidget(), window.Command1());
+    QTest::keyClick(window.SayWordButton(), Qt::Key_Control);
+    QCOMPARE(QApplication::focusWidget(), window.NewWordButton());
     DrawWord(window);
-    window.Command4()->setFocus();
-    QTest::keyClick(window.Command4(), Qt::Key_Control);
-    QCOMPARE(QApplication::focusWidget(), window.Text1());
+    window.BuyLetterButton()->setFocus();
+    QTest::keyClick(window.BuyLetterButton(), Qt::Key_Control);
+    QCOMPARE(QApplication::focusWidget(), window.Field());
 }
 
-void Form1Test::escEndsTheProgram() {
+void GameWindowTest::escEndsTheProgram() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
     DrawWord(window);
-    QTest::keyClick(window.Command1(), Qt::Key_Escape);
+    QTest::keyClick(window.NewWordButton(), Qt::Key_Escape);
     QVERIFY(window.Ended());
     QCOMPARE(fixture.ExitStatus(), 0);
     QVERIFY(!window.isVisible());
     // Nothing of the game runs any more.
-    window.Command1()->click();
-    QCOMPARE(window.Label1()->text(), ToQString(U"у вас 10 буксов"));
+    window.NewWordButton()->click();
+    QCOMPARE(window.BucksLine()->text(), ToQString(U"у вас 10 буксов"));
 }
 
 // A click that comes while a cue holds a handler is queued by the window system; the
 // window repaints meanwhile but runs no handler until the cue has ended.
-void Form1Test::inputDuringASynchronousCueWaitsForItsEnd() {
+void GameWindowTest::inputDuringASynchronousCueWaitsForItsEnd() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
     DrawWord(window);
 
@@ -286,13 +286,13 @@ void Form1Test::inputDuringASynchronousCueWaitsForItsEnd() {
             return;
         }
         // The player clicks «новое слово» as the cue starts.
-        ClickThroughWindowSystem(window, *window.Command1());
+        ClickThroughWindowSystem(window, *window.NewWordButton());
         CueLasting(200);
         cuesWhenTheCueEnded = fixture.cues.played.size();
     };
     // «с» opens position 1 of «собака»: "op.wav" plays to its end before the letter shows.
-    window.Command2()->click();
-    QCOMPARE(window.Text1()->text(), ToQString(U"со***а"));
+    window.MoveButton()->click();
+    QCOMPARE(window.Field()->text(), ToQString(U"со***а"));
     QTRY_COMPARE(answerer.seen.size(), 2u);
     // Nothing of the click ran during the cue: new.wav, sound.wav and op.wav had played.
     QCOMPARE(cuesWhenTheCueEnded, 3u);
@@ -301,16 +301,16 @@ void Form1Test::inputDuringASynchronousCueWaitsForItsEnd() {
     QCOMPARE(fixture.cues.played.size(), 4u);
     QCOMPARE(fixture.cues.played[3].file, std::string("new.wav"));
     // +10 for the letter, then -50 for giving the word up.
-    QCOMPARE(window.Label1()->text(), ToQString(U"у вас -30 буксов"));
+    QCOMPARE(window.BucksLine()->text(), ToQString(U"у вас -30 буксов"));
 }
 
 // Only the game writes the field; the player moves the caret and selects, nothing more.
-void Form1Test::thePlayerCannotChangeTheWordField() {
+void GameWindowTest::thePlayerCannotChangeTheWordField() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
     DrawWord(window);
-    WordField* field = window.Text1();
+    WordField* field = window.Field();
     field->setFocus();
     field->setCursorPosition(3);
     QApplication::clipboard()->setText(QStringLiteral("кот"));
@@ -329,9 +329,9 @@ void Form1Test::thePlayerCannotChangeTheWordField() {
     QCOMPARE(field->selectedText(), ToQString(U"*"));
 }
 
-void Form1Test::closingTheWindowEndsTheProgram() {
+void GameWindowTest::closingTheWindowEndsTheProgram() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
     DrawWord(window);
     QVERIFY(window.close()); // in the middle of a word, with no question
@@ -340,7 +340,7 @@ void Form1Test::closingTheWindowEndsTheProgram() {
 }
 
 // What the window system delivers during the cue: a key, or (key 0) a close request.
-void Form1Test::keysDuringACue_data() {
+void GameWindowTest::keysDuringACue_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("ends");
     QTest::newRow("Esc ends the program") << int{Qt::Key_Escape} << true;
@@ -354,14 +354,14 @@ void Form1Test::keysDuringACue_data() {
 // A key pressed or a close asked while a wrong word's cue plays: Esc and the close end the
 // program before the box that would follow the cue, with status 0; any other key is
 // dropped: it opens no box of the window's and answers nothing in the box that follows.
-void Form1Test::keysDuringACue() {
+void GameWindowTest::keysDuringACue() {
     QFETCH(int, key);
     QFETCH(bool, ends);
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
     DrawWord(window);
-    window.Command3()->setFocus();
+    window.SayWordButton()->setFocus();
 
     BoxAnswerer answerer({QStringLiteral("xyz")});
     fixture.cues.onCue = [&](CueMode mode) {
@@ -380,8 +380,8 @@ void Form1Test::keysDuringACue() {
         }
         CueLasting(100);
     };
-    window.Command3()->click(); // «скажу слово», answered with a wrong word
-    QTest::qWait(100);          // time for anything a key left behind to show
+    window.SayWordButton()->click(); // «скажу слово», answered with a wrong word
+    QTest::qWait(100);               // time for anything a key left behind to show
     QCOMPARE(fixture.cues.played.back().file, std::string("slwhist.wav"));
     QCOMPARE(window.Ended(), ends);
     QCOMPARE(window.isVisible(), !ends);
@@ -398,12 +398,12 @@ void Form1Test::keysDuringACue() {
 }
 
 // The word field draws its caret in its text colour, two pixels wide, where the caret is.
-void Form1Test::theCaretShowsInTheTextColour() {
+void GameWindowTest::theCaretShowsInTheTextColour() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
     DrawWord(window);
-    WordField* field = window.Text1();
+    WordField* field = window.Field();
     field->setFocus();
     const QColor text = field->palette().color(QPalette::Text);
     const QColor ground = field->palette().color(QPalette::Base);
@@ -433,25 +433,25 @@ void Form1Test::theCaretShowsInTheTextColour() {
         }
     }
     // Without the focus there is no caret.
-    window.Command1()->setFocus();
+    window.NewWordButton()->setFocus();
     const QImage unfocused = field->grab().toImage();
     QVERIFY(!caretColumn(unfocused, field->CaretRect().left(), field->CaretRect()));
 }
 
 // A screen reader reads the status lines by their texts, the word field by its name and
 // description, and the buttons by their captions.
-void Form1Test::controlsHaveRussianAccessibleNames() {
+void GameWindowTest::controlsHaveRussianAccessibleNames() {
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
     DrawWord(window);
     const auto name = [](QWidget* control) {
         return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
     };
-    QCOMPARE(name(window.Label1()), ToQString(U"у вас 10 буксов"));
-    QCOMPARE(name(window.Label2()), ToQString(U"ход: 10"));
-    QCOMPARE(name(window.Label3()), ToQString(U"играет: новичок"));
-    QCOMPARE(name(window.Text1()), ToQString(U"слово"));
+    QCOMPARE(name(window.BucksLine()), ToQString(U"у вас 10 буксов"));
+    QCOMPARE(name(window.MovesLine()), ToQString(U"ход: 10"));
+    QCOMPARE(name(window.RankLine()), ToQString(U"играет: новичок"));
+    QCOMPARE(name(window.Field()), ToQString(U"слово"));
     // The application and the menu «?» under names that say what they are.
     QCOMPARE(QAccessible::queryAccessibleInterface(qApp)->text(QAccessible::Name),
              ToQString(U"Кварлин слов"));
@@ -460,21 +460,21 @@ void Form1Test::controlsHaveRussianAccessibleNames() {
     QCOMPARE(bar->child(0)->text(QAccessible::Name), ToQString(U"Справка"));
     QCOMPARE(bar->child(0)->role(), QAccessible::MenuItem);
     QCOMPARE(window.menuBar()->actions()[0]->text(), QStringLiteral("?"));
-    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window.Text1());
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window.Field());
     QVERIFY(field->text(QAccessible::Description).contains(ToQString(U"звёздочки")));
     QCOMPARE(field->text(QAccessible::Value), ToQString(U"*о***а"));
     QVERIFY(field->state().readOnly);
-    QCOMPARE(name(window.Command1()), ToQString(U"новое слово"));
-    QCOMPARE(name(window.Command2()), ToQString(U"ход"));
-    QCOMPARE(name(window.Command3()), ToQString(U"скажу слово"));
-    QCOMPARE(name(window.Command4()), ToQString(U"куплю букву"));
-    for (QLabel* line : {window.Label1(), window.Label2(), window.Label3()}) {
+    QCOMPARE(name(window.NewWordButton()), ToQString(U"новое слово"));
+    QCOMPARE(name(window.MoveButton()), ToQString(U"ход"));
+    QCOMPARE(name(window.SayWordButton()), ToQString(U"скажу слово"));
+    QCOMPARE(name(window.BuyLetterButton()), ToQString(U"куплю букву"));
+    for (QLabel* line : {window.BucksLine(), window.MovesLine(), window.RankLine()}) {
         QVERIFY(
             !QAccessible::queryAccessibleInterface(line)->text(QAccessible::Description).isEmpty());
     }
 }
 
-void Form1Test::keysInTheWindow_data() {
+void GameWindowTest::keysInTheWindow_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("inField"); // pressed in the word field, else on a button
@@ -510,7 +510,7 @@ void Form1Test::keysInTheWindow_data() {
 
 // A key pressed in the window, with a word in play: the box it opens, where the focus goes
 // and whether the program ends. Whatever it does, the game's state stays as it was.
-void Form1Test::keysInTheWindow() {
+void GameWindowTest::keysInTheWindow() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, inField);
@@ -518,11 +518,11 @@ void Form1Test::keysInTheWindow() {
     QFETCH(bool, toField);
     QFETCH(bool, ends);
     WindowFixture fixture(kWords);
-    Form1& window = fixture.Window();
+    GameWindow& window = fixture.Window();
     ShowActive(window);
     DrawWord(window);
-    QWidget* target =
-        inField ? static_cast<QWidget*>(window.Text1()) : static_cast<QWidget*>(window.Command4());
+    QWidget* target = inField ? static_cast<QWidget*>(window.Field())
+                              : static_cast<QWidget*>(window.BuyLetterButton());
     target->setFocus();
     const GameState before = window.State();
 
@@ -540,7 +540,7 @@ void Form1Test::keysInTheWindow() {
     QCOMPARE(texts, box.isNull() ? std::vector<QString>{} : std::vector<QString>{box});
     if (!ends) {
         Reactivate(window);
-        QCOMPARE(QApplication::focusWidget(), toField ? window.Text1() : target);
+        QCOMPARE(QApplication::focusWidget(), toField ? window.Field() : target);
     }
     QCOMPARE(window.Ended(), ends);
     QCOMPARE(window.isVisible(), !ends);
@@ -550,5 +550,5 @@ void Form1Test::keysInTheWindow() {
 } // namespace
 } // namespace kvarlin::test
 
-QTEST_MAIN(kvarlin::test::Form1Test)
-#include "form1_test.moc"
+QTEST_MAIN(kvarlin::test::GameWindowTest)
+#include "game_window_test.moc"
