@@ -26,10 +26,10 @@ public:
     // Esc: the program ends, as when the window is closed.
     void Quit();
 
-    void NewWord();   // "новое слово" (Command1)
-    void MakeMove();  // "ход" (Command2)
-    void SayWord();   // "скажу слово" (Command3)
-    void BuyLetter(); // "куплю букву" (Command4)
+    void NewWord();   // the button "новое слово"
+    void MakeMove();  // the button "ход"
+    void SayWord();   // the button "скажу слово"
+    void BuyLetter(); // the button "куплю букву"
     // The last step of every move, said word and bought letter that was played.
     void CheckProgress();
 

@@ -8,6 +8,8 @@
 // implements it with Qt; the scenario runner prints each call instead.
 namespace kvarlin {
 
+// Label1, Label2 and Label3 are the bucks, moves and rank lines, under the names the
+// transcripts print.
 enum class Element { Window, Field, Label1, Label2, Label3 };
 enum class ColourPart { Background, Text };
 enum class Answer { Yes, No };
