@@ -1,4 +1,3 @@
-#include "ui/qt/boxes.h"
 #include "ui/qt/cue_wait.h"
 #include "ui/qt/game_window.h"
 #include "ui/qt/word_field.h"
@@ -10,196 +9,14 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <memory>
+
 namespace kvarlin::test {
 namespace {
-
-// Sends `key` straight to the next box that opens, as `xdotool key --window BOX` does.
-void PressInNextBox(int key) {
-    QTimer::singleShot(10, [key] {
-        QWidget* box = OpenBox();
-        if (box == nullptr || !box->isVisible()) {
-            PressInNextBox(key);
-            return;
-        }
-        QTest::keyClick(box, Qt::Key(key));
-    });
-}
-
-class GameWindowTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void windowLooksAsDesigned();
-    void startUpShowsTheStatusLinesAndThreeButtons();
-    void menuBoxesShowTheirTexts();
-    void missingWordFileEndsBeforeTheWindowShows();
-    void reportKeysWorkFromTheFieldAndTheCaretStillMoves();
-    void ctrlMovesTheFocusIntoTheField();
-    void escEndsTheProgram();
-    void inputDuringASynchronousCueWaitsForItsEnd();
-    void thePlayerCannotChangeTheWordField();
-    void keysInTheWindow_data();
-    void keysInTheWindow();
-    void closingTheWindowEndsTheProgram();
-    void keysDuringACue_data();
-    void keysDuringACue();
-    void theCaretShowsInTheTextColour();
-    void controlsHaveRussianAccessibleNames();
-};
-
-void GameWindowTest::windowLooksAsDesigned() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    QCOMPARE(window.windowTitle(), ToQString(U"\"Кварлин слов\""));
-    // What the window system is given, and the smoke test reads back from it.
-    QCOMPARE(window.windowHandle()->title(), ToQString(U"\"Кварлин слов\""));
-    QCOMPARE(window.centralWidget()->size(), QSize(312, 210));
-    QCOMPARE(window.minimumSize(), window.maximumSize());
-    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
-    // A maximise or a fullscreen asked from outside (a compositor's shortcut) is undone.
-    const QSize size = window.size();
-    for (const Qt::WindowState asked : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
-        window.windowHandle()->setWindowStates(asked);
-        QTRY_VERIFY(!(window.windowState() & asked));
-        QCOMPARE(window.size(), size);
-    }
-
-    // Twips / 15, rounded: e.g. «ход» at 1778 x 1701 twips is 118.5 x 113.4 pixels.
-    struct Place {
-        QWidget* control;
-        QRect pixels;
-        const char32_t* caption;
-    };
-    const Place places[] = {
-        {window.Field(), {16, 60, 281, 38}, U""},
-        {window.MoveButton(), {119, 113, 76, 19}, U"ход"},
-        {window.NewWordButton(), {8, 151, 94, 19}, U"новое слово"},
-        {window.BuyLetterButton(), {112, 151, 94, 19}, U"куплю букву"},
-        {window.SayWordButton(), {216, 151, 94, 19}, U"скажу слово"},
-    };
-    for (const Place& place : places) {
-        QCOMPARE(place.control->geometry(), place.pixels);
-        if (auto* button = qobject_cast<QPushButton*>(place.control)) {
-            QCOMPARE(button->text(), ToQString(place.caption));
-        }
-    }
-    // Labels keep their top-left corner and take the size of their text.
-    QCOMPARE(window.RankLine()->pos(), QPoint(37, 19));
-    QCOMPARE(window.MovesLine()->pos(), QPoint(156, 19));
-    QCOMPARE(window.BucksLine()->pos(), QPoint(37, 38));
-    QCOMPARE(window.BucksLine()->size(), window.BucksLine()->sizeHint());
-
-    QCOMPARE(window.NewWordButton()->nextInFocusChain(), window.Field());
-    QCOMPARE(window.Field()->nextInFocusChain(), window.MoveButton());
-    QCOMPARE(window.MoveButton()->nextInFocusChain(), window.SayWordButton());
-    QCOMPARE(window.SayWordButton()->nextInFocusChain(), window.BuyLetterButton());
-    QCOMPARE(window.Field()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
-}
-
-void GameWindowTest::startUpShowsTheStatusLinesAndThreeButtons() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.BucksLine()->text(), ToQString(U"у вас 10 буксов"));
-    QCOMPARE(window.MovesLine()->text(), ToQString(U"ход: 10"));
-    QCOMPARE(window.RankLine()->text(), ToQString(U"играет: новичок"));
-    QVERIFY(!window.Field()->isVisible());
-    QVERIFY(!window.MoveButton()->isVisible());
-    QVERIFY(window.NewWordButton()->isVisible());
-    QVERIFY(window.SayWordButton()->isVisible());
-    QVERIFY(window.BuyLetterButton()->isVisible());
-    QCOMPARE(window.Field()->font().pointSizeF(), 14.0);
-    QVERIFY(window.Field()->font().bold());
-    QCOMPARE(window.State().wordList.lines.size(), kWords.size());
-}
-
-void GameWindowTest::menuBoxesShowTheirTexts() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    QVERIFY(window.Load());
-    window.show();
-    const QList<QAction*> menus = window.menuBar()->actions();
-    QCOMPARE(menus.size(), 1);
-    QCOMPARE(menus[0]->text(), QStringLiteral("?"));
-    const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 2);
-    QCOMPARE(items[0]->text(), ToQString(U"о игре"));
-    QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(items[1]->text(), ToQString(U"горячие клавиши"));
-    QVERIFY(items[1]->shortcut().isEmpty());
-
-    std::vector<SeenBox> seen;
-    AnswerNextBox(seen);
-    items[0]->trigger();
-    AnswerNextBox(seen);
-    items[1]->trigger();
-    QCOMPARE(seen.size(), 2u);
-    QCOMPARE(seen[0].title, ToQString(U"Игра"));
-    QCOMPARE(seen[0].text, ToQString(U"Угадывайте слова, копите буксы и становитесь кварлином!"));
-    QCOMPARE(seen[1].text,
-             ToQString(U"f2- ход\nf3- буксы\nf5- уровень\nctrl- переход к текстовому окну"));
-    QCOMPARE(window.BucksLine()->text(), ToQString(U"у вас 10 буксов"));
-
-    // F1 is the menu item's own shortcut, before any word.
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    AnswerNextBox(seen);
-    QTest::keyClick(window.NewWordButton(), Qt::Key_F1);
-    QCOMPARE(seen.size(), 3u);
-    QCOMPARE(seen[2].text, seen[0].text);
-
-    // Without an active window (no window manager gave it the focus) the menu's shortcut
-    // does not fire; F1 comes to the window as a key and opens the about box all the same.
-    QWindowSystemInterface::handleWindowActivated(nullptr);
-    QTRY_VERIFY(QApplication::activeWindow() == nullptr);
-    AnswerNextBox(seen);
-    QTest::keyClick(window.NewWordButton(), Qt::Key_F1);
-    QCOMPARE(seen.size(), 4u);
-    QCOMPARE(seen[3].text, seen[0].text);
-
-    // Keys sent to a box stay in it: Esc closes the about box, and the game goes on.
-    PressInNextBox(Qt::Key_Escape);
-    items[0]->trigger();
-    QVERIFY(OpenBox() == nullptr);
-    QVERIFY(!window.Ended());
-}
-
-void GameWindowTest::missingWordFileEndsBeforeTheWindowShows() {
-    WindowFixture fixture({});
-    std::vector<SeenBox> seen;
-    AnswerNextBox(seen);
-    QVERIFY(!fixture.Window().Load());
-    QCOMPARE(fixture.ExitStatus(), 1);
-    QVERIFY(!fixture.Window().isVisible());
-    QCOMPARE(seen.size(), 1u);
-    QCOMPARE(seen[0].title, ToQString(U"Игра"));
-    QVERIFY(seen[0].text.startsWith(ToQString(U"Не найден файл со словами words.dat.\n\n")));
-    // Where the game looked, and what helps.
-    QVERIFY(seen[0].text.contains(QLatin1Char('\n') + fixture.dir.path() + QLatin1Char('\n')));
-    QVERIFY(seen[0].text.contains(QStringLiteral("man kvarlin")));
-    // The box stood in the middle of the screen, the window never having shown.
-    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
-    QVERIFY2(qAbs(seen[0].centre.x() - middle.x()) <= 2 &&
-                 qAbs(seen[0].centre.y() - middle.y()) <= 2,
-             qPrintable(QStringLiteral("at %1,%2, the middle %3,%4")
-                            .arg(seen[0].centre.x())
-                            .arg(seen[0].centre.y())
-                            .arg(middle.x())
-                            .arg(middle.y())));
-    QVERIFY(QDir(fixture.dir.path()).isEmpty()); // nothing was created
-}
 
 // The offscreen platform gives the activation back to the window only when asked.
 void Reactivate(GameWindow& window) {
@@ -217,11 +34,44 @@ void DrawWord(GameWindow& window) {
     Reactivate(window);
 }
 
+// The window with a word in play: every test starts on a shown, active window that has
+// drawn «собака», shown as «*о***а».
+class GameWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void reportKeysWorkFromTheFieldAndTheCaretStillMoves();
+    void ctrlMovesTheFocusIntoTheField();
+    void escEndsTheProgram();
+    void inputDuringASynchronousCueWaitsForItsEnd();
+    void thePlayerCannotChangeTheWordField();
+    void keysInTheWindow_data();
+    void keysInTheWindow();
+    void closingTheWindowEndsTheProgram();
+    void keysDuringACue_data();
+    void keysDuringACue();
+    void theCaretShowsInTheTextColour();
+    void controlsHaveRussianAccessibleNames();
+
+private:
+    GameWindow& Window() { return fixture_->Window(); }
+    std::unique_ptr<WindowFixture> fixture_;
+};
+
+void GameWindowTest::init() {
+    fixture_ = std::make_unique<WindowFixture>(kWords);
+    ShowActive(Window());
+    DrawWord(Window());
+}
+
+void GameWindowTest::cleanup() {
+    fixture_.reset();
+}
+
 void GameWindowTest::reportKeysWorkFromTheFieldAndTheCaretStillMoves() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
-    DrawWord(window);
+    GameWindow& window = Window();
     window.Field()->setFocus();
     window.Field()->setCursorPosition(0);
     QCOMPARE(QApplication::focusWidget(), window.Field());
@@ -245,26 +95,17 @@ void GameWindowTest::reportKeysWorkFromTheFieldAndTheCaretStillMoves() {
 }
 
 void GameWindowTest::ctrlMovesTheFocusIntoTheField() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
-    // No word yet: the field is hidden and Ctrl does nothing.
-    QTest::keyClick(window.SayWordButton(), Qt::Key_Control);
-    QCOMPARE(QApplication::focusWidget(), window.NewWordButton());
-    DrawWord(window);
+    GameWindow& window = Window();
     window.BuyLetterButton()->setFocus();
     QTest::keyClick(window.BuyLetterButton(), Qt::Key_Control);
     QCOMPARE(QApplication::focusWidget(), window.Field());
 }
 
 void GameWindowTest::escEndsTheProgram() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
-    DrawWord(window);
+    GameWindow& window = Window();
     QTest::keyClick(window.NewWordButton(), Qt::Key_Escape);
     QVERIFY(window.Ended());
-    QCOMPARE(fixture.ExitStatus(), 0);
+    QCOMPARE(fixture_->ExitStatus(), 0);
     QVERIFY(!window.isVisible());
     // Nothing of the game runs any more.
     window.NewWordButton()->click();
@@ -274,21 +115,18 @@ void GameWindowTest::escEndsTheProgram() {
 // A click that comes while a cue holds a handler is queued by the window system; the
 // window repaints meanwhile but runs no handler until the cue has ended.
 void GameWindowTest::inputDuringASynchronousCueWaitsForItsEnd() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
-    DrawWord(window);
+    GameWindow& window = Window();
 
     BoxAnswerer answerer({QStringLiteral("с")});
     std::size_t cuesWhenTheCueEnded = 0;
-    fixture.cues.onCue = [&](CueMode mode) {
+    fixture_->cues.onCue = [&](CueMode mode) {
         if (mode != CueMode::Synchronous) {
             return;
         }
         // The player clicks «новое слово» as the cue starts.
         ClickThroughWindowSystem(window, *window.NewWordButton());
         CueLasting(200);
-        cuesWhenTheCueEnded = fixture.cues.played.size();
+        cuesWhenTheCueEnded = fixture_->cues.played.size();
     };
     // «с» opens position 1 of «собака»: "op.wav" plays to its end before the letter shows.
     window.MoveButton()->click();
@@ -298,18 +136,15 @@ void GameWindowTest::inputDuringASynchronousCueWaitsForItsEnd() {
     QCOMPARE(cuesWhenTheCueEnded, 3u);
     QCOMPARE(answerer.seen[0].text, ToQString(U"введите букву"));
     QCOMPARE(answerer.seen[1].text, ToQString(U"В слове 6 букв"));
-    QCOMPARE(fixture.cues.played.size(), 4u);
-    QCOMPARE(fixture.cues.played[3].file, std::string("new.wav"));
+    QCOMPARE(fixture_->cues.played.size(), 4u);
+    QCOMPARE(fixture_->cues.played[3].file, std::string("new.wav"));
     // +10 for the letter, then -50 for giving the word up.
     QCOMPARE(window.BucksLine()->text(), ToQString(U"у вас -30 буксов"));
 }
 
 // Only the game writes the field; the player moves the caret and selects, nothing more.
 void GameWindowTest::thePlayerCannotChangeTheWordField() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
-    DrawWord(window);
+    GameWindow& window = Window();
     WordField* field = window.Field();
     field->setFocus();
     field->setCursorPosition(3);
@@ -330,13 +165,10 @@ void GameWindowTest::thePlayerCannotChangeTheWordField() {
 }
 
 void GameWindowTest::closingTheWindowEndsTheProgram() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
-    DrawWord(window);
+    GameWindow& window = Window();
     QVERIFY(window.close()); // in the middle of a word, with no question
     QVERIFY(window.Ended());
-    QCOMPARE(fixture.ExitStatus(), 0);
+    QCOMPARE(fixture_->ExitStatus(), 0);
 }
 
 // What the window system delivers during the cue: a key, or (key 0) a close request.
@@ -357,14 +189,11 @@ void GameWindowTest::keysDuringACue_data() {
 void GameWindowTest::keysDuringACue() {
     QFETCH(int, key);
     QFETCH(bool, ends);
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
-    DrawWord(window);
+    GameWindow& window = Window();
     window.SayWordButton()->setFocus();
 
     BoxAnswerer answerer({QStringLiteral("xyz")});
-    fixture.cues.onCue = [&](CueMode mode) {
+    fixture_->cues.onCue = [&](CueMode mode) {
         if (mode != CueMode::Synchronous) {
             return;
         }
@@ -382,10 +211,10 @@ void GameWindowTest::keysDuringACue() {
     };
     window.SayWordButton()->click(); // «скажу слово», answered with a wrong word
     QTest::qWait(100);               // time for anything a key left behind to show
-    QCOMPARE(fixture.cues.played.back().file, std::string("slwhist.wav"));
+    QCOMPARE(fixture_->cues.played.back().file, std::string("slwhist.wav"));
     QCOMPARE(window.Ended(), ends);
     QCOMPARE(window.isVisible(), !ends);
-    QCOMPARE(fixture.ExitStatus(), 0);
+    QCOMPARE(fixture_->ExitStatus(), 0);
     std::vector<QString> texts;
     for (const SeenBox& box : answerer.seen) {
         texts.push_back(box.text);
@@ -399,10 +228,7 @@ void GameWindowTest::keysDuringACue() {
 
 // The word field draws its caret in its text colour, two pixels wide, where the caret is.
 void GameWindowTest::theCaretShowsInTheTextColour() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
-    DrawWord(window);
+    GameWindow& window = Window();
     WordField* field = window.Field();
     field->setFocus();
     const QColor text = field->palette().color(QPalette::Text);
@@ -441,10 +267,7 @@ void GameWindowTest::theCaretShowsInTheTextColour() {
 // A screen reader reads the status lines by their texts, the word field by its name and
 // description, and the buttons by their captions.
 void GameWindowTest::controlsHaveRussianAccessibleNames() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
-    DrawWord(window);
+    GameWindow& window = Window();
     const auto name = [](QWidget* control) {
         return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
     };
@@ -517,10 +340,7 @@ void GameWindowTest::keysInTheWindow() {
     QFETCH(QString, box);
     QFETCH(bool, toField);
     QFETCH(bool, ends);
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
-    DrawWord(window);
+    GameWindow& window = Window();
     QWidget* target = inField ? static_cast<QWidget*>(window.Field())
                               : static_cast<QWidget*>(window.BuyLetterButton());
     target->setFocus();

@@ -11,6 +11,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
+#include <memory>
 
 // A key held down, as the X server delivers it: the press, then a release and a press for
 // every repeat, all three marked as repeats by the platform, then the last release. The
@@ -69,6 +70,8 @@ class HeldKeysTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void keyHeldInABoxStaysInIt_data();
     void keyHeldInABoxStaysInIt();
     void keyHeldOnAButton_data();
@@ -76,7 +79,21 @@ private slots:
     void keyHeldInTheWindowDoesNotAnswerItsBox();
     void arrowHeldInTheFieldMovesTheCaretOnEveryRepeat();
     void aKeyOpensItsBoxOnce();
+
+private:
+    GameWindow& Window() { return fixture_->Window(); }
+    std::unique_ptr<WindowFixture> fixture_;
 };
+
+// Every test starts on a shown, active window before its first word.
+void HeldKeysTest::init() {
+    fixture_ = std::make_unique<WindowFixture>(kWords);
+    ShowActive(Window());
+}
+
+void HeldKeysTest::cleanup() {
+    fixture_.reset();
+}
 
 // The box: F2's, or the second word's length box after a first word (10 bucks, and 50 for
 // giving up the first, unsolved word: -40). The key closes it; its repeats and release
@@ -104,9 +121,7 @@ void HeldKeysTest::keyHeldInABoxStaysInIt() {
     QFETCH(int, key);
     QFETCH(QString, bucks);
     QFETCH(bool, known);
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
+    GameWindow& window = Window();
     window.NewWordButton()->setFocus();
     bool pressed = false;
     const auto pressInBox = [&pressed, key](QWidget& box) {
@@ -136,7 +151,7 @@ void HeldKeysTest::keyHeldInABoxStaysInIt() {
     // A key pressed in the window after the box acts as usual.
     Press(window.windowHandle(), Qt::Key_Escape);
     QTRY_VERIFY(window.Ended());
-    QCOMPARE(fixture.ExitStatus(), 0);
+    QCOMPARE(fixture_->ExitStatus(), 0);
 }
 
 // Held on a focused «куплю букву» before the first word: every click draws the bankruptcy
@@ -155,13 +170,11 @@ void HeldKeysTest::keyHeldOnAButton_data() {
 void HeldKeysTest::keyHeldOnAButton() {
     QFETCH(int, key);
     QFETCH(bool, known);
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
+    GameWindow& window = Window();
     window.BuyLetterButton()->setFocus();
     Press(window.windowHandle(), key);
     RepeatAndRelease(window.windowHandle(), key, kRepeats, known);
-    QCOMPARE(fixture.random.next, 1u);
+    QCOMPARE(fixture_->random.next, 1u);
     QVERIFY(!window.BuyLetterButton()->isDown());
     QCOMPARE(QApplication::focusWidget(), window.BuyLetterButton());
 }
@@ -169,9 +182,7 @@ void HeldKeysTest::keyHeldOnAButton() {
 // Return on a focused «новое слово» opens the length box; the key's repeats come to the box
 // and leave it open, for the player to read.
 void HeldKeysTest::keyHeldInTheWindowDoesNotAnswerItsBox() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
+    GameWindow& window = Window();
     window.NewWordButton()->setFocus();
     bool stayedOpen = false;
     bool answered = false;
@@ -185,14 +196,12 @@ void HeldKeysTest::keyHeldInTheWindowDoesNotAnswerItsBox() {
     QTRY_VERIFY(answered && OpenBox() == nullptr);
     QVERIFY(stayedOpen);
     QCOMPARE(window.BucksLine()->text(), ToQString(U"у вас 10 буксов"));
-    QCOMPARE(fixture.cues.played.size(), 1u); // one new word's cue: one word drawn
+    QCOMPARE(fixture_->cues.played.size(), 1u); // one new word's cue: one word drawn
 }
 
 // Repeats act where their key was pressed: each moves the caret one letter on.
 void HeldKeysTest::arrowHeldInTheFieldMovesTheCaretOnEveryRepeat() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
+    GameWindow& window = Window();
     std::vector<SeenBox> seen;
     AnswerNextBox(seen);
     window.NewWordButton()->click(); // «*о***а»
@@ -209,9 +218,7 @@ void HeldKeysTest::arrowHeldInTheFieldMovesTheCaretOnEveryRepeat() {
 // F2, F3, F5 and F1 open their box from the window's own filter of keys; the box's filter
 // joins the program's while it is open, and the key still opens one box only.
 void HeldKeysTest::aKeyOpensItsBoxOnce() {
-    WindowFixture fixture(kWords);
-    GameWindow& window = fixture.Window();
-    ShowActive(window);
+    GameWindow& window = Window();
     window.NewWordButton()->setFocus();
     BoxAnswerer answerer({});
     for (const int key : {int{Qt::Key_F2}, int{Qt::Key_F3}, int{Qt::Key_F5}, int{Qt::Key_F1}}) {
