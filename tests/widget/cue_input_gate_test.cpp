@@ -165,7 +165,7 @@ void Play(GateWindow& window, const QStringList& steps) {
         } else if (what == QStringLiteral("wheel")) {
             Wheel(window);
         }
-        QTest::qWait(5); // the window system delivers each step during the cue
+        ProcessUntilIdle(); // the window system delivers each step during the cue
     }
 }
 
@@ -228,7 +228,7 @@ void CueInputGateTest::inputDuringACue() {
     window.field->setFocus();
 
     window.PlayCue([&] { Play(window, input); }, boxFollows);
-    QTest::qWait(300); // time for all that was held, and the box of A
+    ProcessUntilIdle(); // all that was held runs, and the box of A comes and goes
     QCOMPARE(window.log, log);
     QVERIFY(!window.a->isDown());
     QVERIFY(!window.b->isDown());

@@ -210,7 +210,7 @@ void GameWindowTest::keysDuringACue() {
         CueLasting(100);
     };
     window.SayWordButton()->click(); // «скажу слово», answered with a wrong word
-    QTest::qWait(100);               // time for anything a key left behind to show
+    ProcessUntilIdle();              // anything a key left behind shows
     QCOMPARE(fixture_->cues.played.back().file, std::string("slwhist.wav"));
     QCOMPARE(window.Ended(), ends);
     QCOMPARE(window.isVisible(), !ends);
@@ -350,7 +350,7 @@ void GameWindowTest::keysInTheWindow() {
     {
         BoxAnswerer answerer({});
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QTest::qWait(30); // time for a box that should not open
+        ProcessUntilIdle(); // a box that should not open would be up by now
         seen = answerer.seen;
     }
     std::vector<QString> texts;

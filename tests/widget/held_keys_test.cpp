@@ -21,19 +21,24 @@ namespace {
 
 constexpr int kRepeats = 10;
 
+// The time of the keys, in milliseconds, on a clock of the test's own: each key comes 40 ms
+// after the one before, however fast the test sends them, as a player's keys would. (Two
+// keys in one millisecond would look like the X server's repeat.)
+ulong NextKeyTime() {
+    static ulong time = 1000000;
+    return time += 40;
+}
+
+// A key at `time`, or at the next time on the test's clock.
 void SendKey(QWindow* window, QEvent::Type type, int key, bool repeat, ulong time = 0) {
     const QString text = key == Qt::Key_Return   ? QStringLiteral("\r")
                          : key == Qt::Key_Space  ? QStringLiteral(" ")
                          : key == Qt::Key_Escape ? QStringLiteral("\x1b")
                                                  : QString();
     const quint32 scanCode = 8 + static_cast<quint32>(key & 0xff);
-    if (time == 0) {
-        QWindowSystemInterface::handleExtendedKeyEvent(window, type, key, Qt::NoModifier, scanCode,
-                                                       0, 0, text, repeat);
-    } else {
-        QWindowSystemInterface::handleExtendedKeyEvent(window, time, type, key, Qt::NoModifier,
-                                                       scanCode, 0, 0, text, repeat);
-    }
+    QWindowSystemInterface::handleExtendedKeyEvent(window, time != 0 ? time : NextKeyTime(), type,
+                                                   key, Qt::NoModifier, scanCode, 0, 0, text,
+                                                   repeat);
 }
 
 void Press(QWindow* window, int key) {
@@ -44,14 +49,13 @@ void Press(QWindow* window, int key) {
 // `known`, the platform has not seen them for repeats: each is a release and a press at
 // one time, as the X server sends them.
 void RepeatAndRelease(QWindow* window, int key, int repeats = kRepeats, bool known = true) {
-    static ulong time = 1000000;
     for (int i = 0; i < repeats; ++i) {
-        time += 40;
-        SendKey(window, QEvent::KeyRelease, key, known, known ? 0 : time);
-        SendKey(window, QEvent::KeyPress, key, known, known ? 0 : time);
+        const ulong time = known ? 0 : NextKeyTime();
+        SendKey(window, QEvent::KeyRelease, key, known, time);
+        SendKey(window, QEvent::KeyPress, key, known, time);
     }
     SendKey(window, QEvent::KeyRelease, key, false);
-    QTest::qWait(30); // time for anything the repeats left behind to show
+    ProcessUntilIdle(); // anything the repeats left behind shows
 }
 
 // Does `act` in the next box that opens, as the player does once it has the keyboard.
@@ -224,7 +228,7 @@ void HeldKeysTest::aKeyOpensItsBoxOnce() {
     for (const int key : {int{Qt::Key_F2}, int{Qt::Key_F3}, int{Qt::Key_F5}, int{Qt::Key_F1}}) {
         Press(window.windowHandle(), key);
         SendKey(window.windowHandle(), QEvent::KeyRelease, key, false);
-        QTest::qWait(50);
+        ProcessUntilIdle();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }

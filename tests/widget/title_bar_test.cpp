@@ -182,7 +182,7 @@ void TitleBarTest::closeButtonEndsTheGameDuringACue() {
         endedWithinTheCue = window.Ended();
     };
     window.SayWordButton()->click(); // «скажу слово», answered with a wrong word
-    QTest::qWait(100);
+    ProcessUntilIdle();
     QCOMPARE(fixture.cues.played.back().file, std::string("slwhist.wav"));
     QVERIFY(endedWithinTheCue);
     QCOMPARE(fixture.ExitStatus(), 0);

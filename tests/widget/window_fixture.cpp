@@ -4,6 +4,7 @@
 #include "ui/qt/boxes.h"
 #include "ui/qt/cue_wait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -53,6 +54,16 @@ void ClickThroughWindowSystem(QWidget& window, QWidget& target) {
 
 void CueLasting(int ms) {
     WaitWhileCuePlays(ms);
+}
+
+void ProcessUntilIdle() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    bool busy = true;
+    while (busy) {
+        QCoreApplication::sendPostedEvents();
+        busy = dispatcher->processEvents(QEventLoop::AllEvents) ||
+               QWindowSystemInterface::windowSystemEventsQueued() > 0;
+    }
 }
 
 bool AnswerBox(QWidget* box, std::vector<SeenBox>& seen, const QString& reply) {

@@ -98,6 +98,11 @@ void CueLasting(int ms);
 // text, and records it into `seen`; false when it is no box of the game's.
 bool AnswerBox(QWidget* box, std::vector<SeenBox>& seen, const QString& reply = QString());
 
+// Delivers everything queued for the window (the window system's input, posted events,
+// timers that are due) and whatever that brings in turn, until nothing is left: what an
+// input was to set off has happened by then, and what has not happened will not.
+void ProcessUntilIdle();
+
 // Answers the next modal box that opens (OK, Yes, or `reply` for an input box) and
 // records what it showed into `seen`.
 void AnswerNextBox(std::vector<SeenBox>& seen, const QString& reply = QString());
