@@ -34,6 +34,17 @@ fail() {
 . "$(dirname "$0")/../support/play_lock.sh"
 take_play_lock 120
 
+# Runs "$@" again and again until it succeeds, for at most $1 tenths of a second by the
+# clock (however slow each try is on a loaded machine); false once the deadline has passed.
+poll() {
+    deadline=$(($(date +%s%N) / 100000000 + $1))
+    shift
+    until "$@"; do
+        [ "$(($(date +%s%N) / 100000000))" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
 # Xvfb picks a free display itself and tells its number, so parallel tests never meet.
 start_xvfb() {
     fifo="$WORK/display"
@@ -51,11 +62,12 @@ start_xvfb() {
 start_openbox() {
     openbox >"$WORK/openbox.log" 2>&1 &
     HELPER_PIDS="$HELPER_PIDS $!"
-    for _ in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
-    done
-    fail "openbox did not start: $(cat "$WORK/openbox.log")"
+    poll 100 wm_running || fail "openbox did not start: $(cat "$WORK/openbox.log")"
+}
+
+# True once a window manager runs on the display.
+wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # Fails unless the X server repeats a held key, as a player's does: xev counts the presses
@@ -68,11 +80,17 @@ check_key_repeat() {
     xdotool keydown a
     sleep 1
     xdotool keyup a
-    sleep 0.2
+    poll 50 key_released "$WORK/xev.txt" || fail "xev saw no release of the held key"
     kill "$xev_pid"
     wait "$xev_pid" 2>/dev/null || true
     presses=$(grep -c '^KeyPress' "$WORK/xev.txt" || true)
     [ "$presses" -ge 5 ] || fail "the X server does not repeat a held key ($presses presses in 1 s)"
+}
+
+# True once xev's log $1 ends the held key with its release: as many releases as presses.
+key_released() {
+    presses=$(grep -c '^KeyPress' "$1" || true)
+    [ "$presses" -gt 0 ] && [ "$(grep -c '^KeyRelease' "$1" || true)" -eq "$presses" ]
 }
 
 # A session bus of the test's own, and on it the accessibility bus, before the game starts:
@@ -108,14 +126,15 @@ accessible_texts() {
     "$(dirname "$0")/accessible_texts.py" "$1"
 }
 
+# True when process $1's texts hold the line $2; they are in $texts.
+has_text() {
+    texts=$(accessible_texts "$1")
+    grep -qxF "$2" <<<"$texts"
+}
+
 # Waits up to $2 tenths of a second until process $1's texts hold the line $3.
 wait_text() {
-    for _ in $(seq 1 "$2"); do
-        texts=$(accessible_texts "$1")
-        grep -qxF "$3" <<<"$texts" && return 0
-        sleep 0.1
-    done
-    return 1
+    poll "$2" has_text "$1" "$3"
 }
 
 # A program directory of its own, and empty HOME, TMPDIR and runtime directories.
@@ -158,6 +177,11 @@ focus_top() {
     fi
 }
 
+# True once process $1 has ended or no longer shows window $2.
+top_gone() {
+    ended "$1" || ! xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -qx "$2"
+}
+
 # Starts the copied game with arguments $@; its pid is in $game and its first window (or
 # box) in $window.
 start_game() {
@@ -172,26 +196,35 @@ boxes_of() {
     xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$window" || true
 }
 
+# True when process $1 shows a box; the newest is in $found.
+has_box() {
+    found=$(boxes_of "$1" | tail -n 1)
+    [ -n "$found" ]
+}
+
 # Waits up to $2 tenths of a second for a box of process $1, and prints its id.
 wait_box() {
-    for _ in $(seq 1 "$2"); do
-        found=$(boxes_of "$1" | tail -n 1)
-        if [ -n "$found" ]; then
-            echo "$found"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    poll "$2" has_box "$1" && echo "$found"
+}
+
+# True when process $1 shows no box.
+no_box() {
+    [ -z "$(boxes_of "$1")" ]
 }
 
 # Waits up to $2 tenths of a second until process $1 shows no box.
 wait_no_box() {
-    for _ in $(seq 1 "$2"); do
-        [ -z "$(boxes_of "$1")" ] && return 0
-        sleep 0.1
-    done
-    return 1
+    poll "$2" no_box "$1"
+}
+
+# True once process $1 no longer shows box $2.
+box_closed() {
+    ! boxes_of "$1" | grep -qx "$2"
+}
+
+# Waits up to $3 tenths of a second until box $2 of process $1 has closed.
+wait_box_closed() {
+    poll "$3" box_closed "$1" "$2"
 }
 
 # Clicks at ($2, $3) of window $1's client area, below its menu bar: the client area is the
@@ -218,24 +251,23 @@ press_until_ended() {
     for _ in $(seq 1 "$2"); do
         kill -0 "$game" 2>/dev/null || break
         focus_top "$game"
+        pressed_on=$top
         xdotool key "$1" 2>/dev/null || true
-        sleep 0.4
+        # The press has acted once the window it went to is gone or the game has ended.
+        poll 20 top_gone "$game" "$pressed_on" || true
     done
     wait_exit "$game" 15 || fail "the game did not end on $1"
     GAME_PIDS=""
 }
 
+# True once process $1 has ended.
+ended() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
 # Waits up to $2 seconds for process $1 to end; its exit status is in $EXIT_STATUS.
 wait_exit() {
-    i=0
-    while kill -0 "$1" 2>/dev/null; do
-        i=$((i + 1))
-        [ "$i" -le $(($2 * 10)) ] || return 1
-        sleep 0.1
-        if ! kill -0 "$1" 2>/dev/null; then
-            break
-        fi
-    done
+    poll $(($2 * 10)) ended "$1" || return 1
     EXIT_STATUS=0
     wait "$1" || EXIT_STATUS=$?
     return 0

@@ -17,32 +17,38 @@ start_game
 eval "$(xdotool getwindowgeometry --shell "$window")"
 menu=$((HEIGHT - 210))
 [ "$menu" -ge 10 ] && [ "$menu" -le 40 ] || fail "a window $HEIGHT pixels high has no menu bar"
+# A click on a button: every button opens a box (at once, or after a cue).
 click() {
     xdotool mousemove --window "$window" "$1" $(($2 + menu)) click 1
-    sleep 0.3
+    box=$(wait_box "$game" 50) || fail "the click at $1,$2 opened no box"
 }
-answer() { # types a reply (maybe none) into whatever box is open, then Return
-    focus_top "$game"
-    if [ -n "$1" ]; then
-        xdotool type --delay 20 "$1"
+# Types a reply (maybe none) into the box on top, then Return, and waits until that box has
+# closed.
+answer() {
+    answer_within 50 "$1" || fail "no box to answer with «$1»"
+}
+# The same for a box that may or may not come within $1 tenths of a second; false if none.
+answer_within() {
+    box=$(wait_box "$game" "$1") || return 1
+    xdotool mousemove --window "$box" 8 8 windowfocus --sync "$box" 2>/dev/null || true
+    if [ -n "$2" ]; then
+        xdotool type --delay 20 "$2"
     fi
     xdotool key Return
-    sleep 0.2
+    wait_box_closed "$game" "$box" 50 || fail "the box answered with «$2» stayed open"
 }
 new_word() { click 55 160; answer ""; }
-move() { click 156 123; answer "$1"; answer ""; }
-buy() { click 159 160; answer ""; answer "$1"; answer ""; }
+# A letter: it opens where the word holds it, with no box unless the word is then solved.
+move() { click 156 123; answer "$1"; }
+# The price's question (or the bankruptcy's box); then, but for a bankruptcy, the
+# position's (or the box saying the bucks are short, after its cue).
+buy() { click 159 160; answer ""; answer_within 20 "$1" || true; }
+# A word: a wrong one's box follows its cue.
 say() { click 263 160; answer "$1"; answer ""; }
 
 # The first click must have reached «новое слово»: its length box is up beside the window.
-click 55 160
-boxes=0
-for _ in $(seq 1 50); do
-    boxes=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | wc -l)
-    [ "$boxes" -ge 2 ] && break
-    sleep 0.1
-done
-[ "$boxes" -ge 2 ] || fail "«новое слово» showed no length box: the clicks miss the buttons"
+xdotool mousemove --window "$window" 55 $((160 + menu)) click 1
+wait_box "$game" 50 >/dev/null || fail "«новое слово» showed no length box: the clicks miss the buttons"
 answer ""
 for letter in о а е и; do
     move "$letter"
@@ -54,8 +60,11 @@ new_word
 move "к"
 buy 2
 new_word
-focus_top "$game"; xdotool key F2; sleep 0.2; answer ""
-focus_top "$game"; xdotool key F3; sleep 0.2; answer ""
+for key in F2 F3; do
+    focus_top "$game"
+    xdotool key "$key"
+    answer ""
+done
 
 # Esc ends the game once no box is left open; each press closes one box first.
 press_until_ended Escape 15

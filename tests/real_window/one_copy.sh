@@ -18,6 +18,12 @@ still_running() {
     done
 }
 
+# True once at most one of the copies runs.
+one_left() {
+    still_running
+    [ "$(echo $running | wc -w)" -le 1 ]
+}
+
 # --- twenty at once ---
 pids=""
 for i in $(seq 1 20); do
@@ -25,18 +31,15 @@ for i in $(seq 1 20); do
     pids="$pids $!"
 done
 GAME_PIDS=$pids
-# The copies that find another running end at once; give them time to do so.
-for _ in $(seq 1 100); do
-    still_running
-    [ "$(echo $running | wc -w)" -le 1 ] && break
-    sleep 0.1
-done
-sleep 1
+# The copies that find another running end at once.
+poll 100 one_left || fail "$(echo $running | wc -w) copies are still running"
+[ -n "$running" ] || fail "no copy is running"
+window=$(window_of $running) || true
+[ -n "$window" ] || fail "the copy left running shows no window"
+# Its window is up: it is past its check, and still the only one.
 still_running
 count=$(echo $running | wc -w)
 [ "$count" -eq 1 ] || fail "$count copies are running"
-window=$(window_of $running) || true
-[ -n "$window" ] || fail "the copy left running shows no window"
 for pid in $pids; do
     [ "$pid" = "$(echo $running)" ] && continue
     wait "$pid" && status=0 || status=$?
@@ -78,12 +81,14 @@ time.sleep(600)
 ' "$how" "$name" >"$ready" 2>&1 &
     holder=$!
     GAME_PIDS=$holder
-    for _ in $(seq 1 100); do
-        grep -q ready "$ready" 2>/dev/null && break
-        kill -0 "$holder" 2>/dev/null || fail "$who did not start: $(cat "$ready")"
-        sleep 0.05
-    done
-    grep -q ready "$ready" || fail "$who did not take the name"
+    poll 50 holds_name "$ready" || fail "$who did not take the name: $(cat "$ready")"
+}
+
+# True once the holder says on $1 that it holds the name; fails the test if it has ended.
+holds_name() {
+    grep -q ready "$1" 2>/dev/null && return 0
+    kill -0 "$holder" 2>/dev/null || fail "$who did not start: $(cat "$1")"
+    return 1
 }
 
 # --- a squatter of another user on the game's socket name ---
