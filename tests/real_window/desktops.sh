@@ -21,17 +21,19 @@ case "$desktop" in
     kwin) wm_program=kwin_x11 ;;
     *) echo "desktops.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
-for tool in "$wm_program" wmctrl xprop xwininfo dbus-run-session glib-compile-schemas; do
+for tool in "$wm_program" wmctrl xprop xwininfo dbus-daemon glib-compile-schemas; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
-# Everything below on a session bus of its own, as in a desktop session; it starts no
-# services (the window managers would ask it for KDE's and GNOME's daemons).
-if [ -z "${KVARLIN_DESKTOP_BUS:-}" ]; then
-    config=$(mktemp "${TMPDIR:-/tmp}/kvarlin-bus.XXXXXX")
-    cat >"$config" <<XML
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+prepare_dirs
+# A session bus of its own, as in a desktop session; it starts no services (the window
+# managers would ask it for KDE's and GNOME's daemons).
+cat >"$WORK/bus.conf" <<XML
 <busconfig>
   <type>session</type>
-  <listen>unix:tmpdir=${TMPDIR:-/tmp}</listen>
+  <listen>unix:tmpdir=$WORK</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -40,17 +42,7 @@ if [ -z "${KVARLIN_DESKTOP_BUS:-}" ]; then
   </policy>
 </busconfig>
 XML
-    status=0
-    KVARLIN_DESKTOP_BUS=1 dbus-run-session --config-file="$config" -- bash "$0" "$@" || status=$?
-    rm -f "$config"
-    exit "$status"
-fi
-bus=$DBUS_SESSION_BUS_ADDRESS
-. "$(dirname "$0")/lib.sh"
-
-start_xvfb
-prepare_dirs
-export DBUS_SESSION_BUS_ADDRESS=$bus
+start_session_bus "$WORK/bus.conf"
 
 wm_pid=""
 stop_wm() {

@@ -87,20 +87,29 @@ check_key_repeat() {
     [ "$presses" -ge 5 ] || fail "the X server does not repeat a held key ($presses presses in 1 s)"
 }
 
-# True once xev's log $1 ends the held key with its release: as many releases as presses.
+# True once xev's log $1 ends with the held key's release.
 key_released() {
-    presses=$(grep -c '^KeyPress' "$1" || true)
-    [ "$presses" -gt 0 ] && [ "$(grep -c '^KeyRelease' "$1" || true)" -eq "$presses" ]
+    grep '^Key' "$1" | tail -n 1 | grep -q '^KeyRelease'
 }
 
-# A session bus of the test's own, and on it the accessibility bus, before the game starts:
-# the game's window and boxes can then be read as a screen reader reads them.
-start_accessibility_bus() {
-    dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 \
-        3>"$WORK/bus.address" 4>"$WORK/bus.pid"
+# A session bus of the test's own (after prepare_dirs), as in a desktop session; $1, if
+# given, is the bus's configuration file. The game and everything started after it use it.
+start_session_bus() {
+    config=--session
+    [ -z "${1:-}" ] || config=--config-file=$1
+    # The play lock's descriptor stays behind: neither the bus nor what it starts holds it.
+    dbus-daemon "$config" --fork --nosyslog --print-address=3 --print-pid=4 \
+        3>"$WORK/bus.address" 4>"$WORK/bus.pid" 9>&-
     DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus.address")
-    export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    export DBUS_SESSION_BUS_ADDRESS
     HELPER_PIDS="$HELPER_PIDS $(cat "$WORK/bus.pid")"
+}
+
+# The session bus, and on it the accessibility bus, before the game starts: the game's
+# window and boxes can then be read as a screen reader reads them.
+start_accessibility_bus() {
+    start_session_bus
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
         >/dev/null || fail "no accessibility bus"
 }
@@ -123,7 +132,7 @@ box_up() {
 # What a screen reader is told of process $1's texts, one a line: «label: …» for every
 # status line and box text, «field: …» for the word field.
 accessible_texts() {
-    "$(dirname "$0")/accessible_texts.py" "$1"
+    /usr/bin/python3 "$(dirname "$0")/screen_reader.py" texts "$1"
 }
 
 # True when process $1's texts hold the line $2; they are in $texts.

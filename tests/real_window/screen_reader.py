@@ -5,7 +5,11 @@
 #                                             controls as "ROLE|NAME|DESCRIPTION", one a line
 #        screen_reader.py read             -- prints the application's name, then
 #                                             "ROLE|NAME|TEXT" for each control of the window
+#        screen_reader.py texts PID        -- prints the texts of process PID's windows and
+#                                             boxes, one a line: "label: " and a label's
+#                                             text, "field: " and a text field's
 import sys
+import time
 
 import pyatspi
 from gi.repository import GLib
@@ -63,7 +67,34 @@ def read():
         print(f"{role}|{control.name}|{text_of(control) if role == 'text' else control.name}")
 
 
+def texts(node):
+    if node is None:
+        return
+    role = node.getRole()
+    if role == pyatspi.ROLE_LABEL:
+        yield "label: " + node.name
+    elif role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+        yield "field: " + node.queryText().getText(0, -1)
+    for child in node:
+        yield from texts(child)
+
+
+def application(pid):
+    """The application of process PID, waited for up to 10 s while it joins the bus."""
+    deadline = time.monotonic() + 10
+    while True:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid:
+                return app
+        if time.monotonic() > deadline:
+            sys.exit(f"screen_reader: no application of process {pid} on the accessibility bus")
+        time.sleep(0.1)
+
+
 if sys.argv[1] == "listen":
     listen(float(sys.argv[2]))
+elif sys.argv[1] == "texts":
+    for line in texts(application(int(sys.argv[2]))):
+        print(line)
 else:
     read()

@@ -10,20 +10,16 @@
 set -eu
 compositor=$2
 shot=${3:-}
-for tool in "$compositor" convert import dbus-run-session glib-compile-schemas; do
+for tool in "$compositor" convert import dbus-daemon glib-compile-schemas; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
     { echo "SKIP: qt6-wayland is missing"; exit 77; }
-if [ -z "${KVARLIN_WAYLAND_BUS:-}" ]; then
-    KVARLIN_WAYLAND_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-bus=$DBUS_SESSION_BUS_ADDRESS
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb
 prepare_dirs
-export DBUS_SESSION_BUS_ADDRESS=$bus
+start_session_bus
 socket=kvarlin-wayland
 case "$compositor" in
     mutter)
