@@ -470,7 +470,11 @@ TEST_F(SdlCuePlayerTest, HeaderThatClaimsMoreThanTheFileHoldsPlaysWhatIsThere) {
     SdlCuePlayer player = MakePlayer();
     const long before = PeakVirtualKb();
     player.PlayFile("lying.wav", CueMode::Asynchronous);
-    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kShort));
+    // The device starts at once and may have taken its first buffer already: what is left
+    // in the queue is at most the file's own samples, never what the header claims.
+    const std::uint32_t queued = player.QueuedBytes();
+    EXPECT_LE(queued, QueueBytesFor(kShort));
+    EXPECT_GT(queued, QueueBytesFor(kShort) / 2);
     EXPECT_LT(PeakVirtualKb() - before, 256 * 1024) << "kB of address space reserved";
     // Played from memory the second time, and as long as the file is.
     const milliseconds took = Play(player, "lying.wav", CueMode::Synchronous);
