@@ -148,9 +148,10 @@ wait_box "$game" 50 >/dev/null || fail "«скажу слово» asked for no w
 focus_top "$game"
 xdotool type "xyz"
 xdotool key Return # a wrong word: its 3-s cue holds the game
-sleep 0.5
-during=$(wakeups 2)
-echo "during a synchronous cue: wake-ups a second: $during"
+# The stream as the mixer shows it, read as soon as it runs (on a loaded machine the cue
+# may be over by the end of the count of wake-ups below).
+running() { streams | grep -q RUNNING; }
+poll 30 running || true
 echo "  streams: $(streams | tr '\n' ' ') sink: $(sink_state)"
 for expected in "application.name=Кварлин слов" "application.icon_name=$APP_ID" \
     "media.name=Звуки игры" "media.role=game"; do
@@ -159,6 +160,8 @@ for expected in "application.name=Кварлин слов" "application.icon_nam
     echo "  $key: $value"
     [ "$value" = "${expected#*=}" ] || missed "the stream's $key is «$value», not «${expected#*=}»"
 done
+during=$(wakeups 2)
+echo "during a synchronous cue: wake-ups a second: $during"
 wait_box "$game" 50 >/dev/null || fail "no box after the wrong word's cue"
 cue_ended=$(now)
 focus_top "$game"
