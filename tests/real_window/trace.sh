@@ -8,7 +8,11 @@ start_traced() {
     local program=$1 calls=$2 log=$3
     shift 3
     # --seccomp-bpf: only the traced calls stop the game, so it runs at about its own pace.
-    strace -f --seccomp-bpf -qq -s 512 -o "$log" -e trace="$calls" "$program" "$@" >"$WORK/out.txt" 2>&1 &
+    # The leak check of a sanitizer build cannot run under a tracer and would fail the game's
+    # exit; the untraced checks keep it.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        strace -f --seccomp-bpf -qq -s 512 -o "$log" -e trace="$calls" "$program" "$@" \
+        >"$WORK/out.txt" 2>&1 &
     tracer=$!
     GAME_PIDS="$tracer"
     game=""
