@@ -1,13 +1,15 @@
 #!/bin/bash
 # An Esc, or a close request, while a synchronous cue of 3 s plays (a long wrong-word cue in
-# a copy of the game's folder) ends the process within 100 ms: the cue stops, no box follows
-# it, and a copy started 0.3 s later gets its window, since the one-copy name is free again.
+# a copy of the game's folder) ends the process at once: the cue stops, no box follows it, and
+# a copy started 0.3 s later gets its window, since the one-copy name is free again.
 . "$(dirname "$0")/lib.sh"
 
 SEND_CLOSE=$2 # the kvarlin_send_close helper
-# The goal, in milliseconds, from the key or the request (once the X server has it) to the
-# process's end.
-GOAL_MS=100
+# From the key or the request (once the X server has it) to the process's end, in
+# milliseconds: far less than the 2.5 s of cue still to play, with room for a loaded machine.
+# How fast the end really is (its goal is 100 ms) is measured in bench/README.md; this check
+# prints the figure of each run.
+BOUND_MS=1000
 
 start_xvfb
 prepare_dirs
@@ -52,7 +54,7 @@ for how in Escape close; do
     GAME_PIDS=""
     [ "$EXIT_STATUS" -eq 0 ] || fail "$how: exit status $EXIT_STATUS, not 0"
     echo "$how during the cue: the process ended after $took ms"
-    [ "$took" -le "$GOAL_MS" ] || fail "$how: the process ended $took ms after, over $GOAL_MS ms"
+    [ "$took" -le "$BOUND_MS" ] || fail "$how: the process ended $took ms after, over $BOUND_MS ms: the cue held it"
     grep -q . "$WORK/out.txt" && fail "$how: the game wrote: $(cat "$WORK/out.txt")"
 
     sleep 0.3

@@ -43,21 +43,27 @@ hidden_letter() {
     done
     fail "the field «$field» hides no letter"
 }
-# A move with a letter that the field hides: its cue starts as the letter box closes.
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
+}
+# A move with a letter that the field hides: its cue starts as the letter box closes, so not
+# before $answered (milliseconds), when the letter was sent.
 move_with_cue() {
     letter=$(hidden_letter)
     click_button "$window" 157 123 # «ход»
     box_up "«ход»"
     xdotool type "$letter"
+    answered=$(now_ms)
     xdotool key Return
     wait_no_box "$game" 20 || fail "the letter box did not close"
     xdotool windowactivate --sync "$window"
 }
-# Fails if process $1 shows a box within $2 tenths of a second.
-no_box_for() {
-    for _ in $(seq 1 "$2"); do
-        [ -z "$(boxes_of "$game")" ] || fail "$3"
-        sleep 0.1
+# Fails if process $1 shows a box while the cue surely still plays: up to 1.8 s of its 2 s
+# after $answered. A loaded machine may look less often, never too late.
+no_box_during_cue() {
+    while [ $(($(now_ms) - answered)) -lt 1800 ]; do
+        [ -z "$(boxes_of "$1")" ] || fail "$2"
+        sleep 0.05
     done
 }
 
@@ -69,7 +75,7 @@ wait_no_box "$game" 50 || fail "the length box did not close"
 move_with_cue
 sleep 0.3
 xdotool key F2
-no_box_for "$game" 10 "F2 got its box while the cue played"
+no_box_during_cue "$game" "F2 got its box while the cue played"
 box_up "F2 during the cue"
 wait_text "$game" 30 "label: Ход: 9" || fail "the box after the cue is not F2's: $(accessible_texts "$game")"
 echo "ok: F2 pressed during the cue got its box «Ход: 9» after it"
@@ -81,7 +87,7 @@ sleep 0.3
 click_button "$window" 157 123 # «ход»
 sleep 0.2
 click_button "$window" 55 160 # «новое слово»
-no_box_for "$game" 8 "a click ran while the cue played"
+no_box_during_cue "$game" "a click ran while the cue played"
 box_up "the clicks during the cue"
 [ "$(xdotool getwindowname "$box")" = "Кварлин слов" ] ||
     fail "the first box after the cue is «$(xdotool getwindowname "$box")», not the letter box of «ход»"
