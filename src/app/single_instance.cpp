@@ -1,5 +1,7 @@
 #include "app/single_instance.h"
 
+#include "app/app_id.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -58,7 +60,8 @@ Holder AskHolder(const std::string& name) {
 
 } // namespace
 
-SingleInstance::SingleInstance() : name_("kvarlin-slov-" + std::to_string(getuid())) {}
+SingleInstance::SingleInstance()
+    : name_(std::string(kOneCopyName) + "-" + std::to_string(getuid())) {}
 
 SingleInstance::~SingleInstance() {
     callers_.reset();

@@ -93,7 +93,7 @@ holds_name() {
 
 # --- a squatter of another user on the game's socket name ---
 # The name a copy of this user listens on; another user's process binds it first.
-name="kvarlin-slov-$(id -u)"
+name=$(one_copy_name)
 stranger=65534
 [ "$(id -u)" -ne "$stranger" ] || fail "the test needs a user other than $stranger"
 command -v setpriv >/dev/null || fail "setpriv (util-linux) is missing"

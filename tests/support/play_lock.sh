@@ -8,10 +8,15 @@ take_play_lock() {
     flock -w "$1" 9 || fail "another game test held the lock for too long"
 }
 
+# The abstract socket name a copy of this user holds without a session bus.
+one_copy_name() {
+    echo "$(grep -v '^#' "${BASH_SOURCE[0]%/*}/../../src/app/one_copy_name.txt")-$(id -u)"
+}
+
 # A copy started outside the tests would make the test's own copy end at once; say so
 # instead of failing on a missing window.
 refuse_if_a_copy_runs() {
-    if grep -q "@kvarlin-slov-$(id -u)\$" /proc/net/unix 2>/dev/null; then
+    if grep -q "@$(one_copy_name)\$" /proc/net/unix 2>/dev/null; then
         fail "a copy of the game is already running for this user; close it and run the test again"
     fi
 }
