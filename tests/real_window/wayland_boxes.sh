@@ -70,15 +70,19 @@ IFS=+ read -r _ left top <<<"$area"
 xdotool mousemove $((left + 55)) $((top + 160))
 sleep 0.3
 xdotool click 1
-sleep 2
-import -window root "$WORK/box.png"
-[ -z "$shot" ] || cp "$WORK/box.png" "$shot"
 # The box's ground, Qt's window colour; the client area's status lines and word field
 # (from 19 to 98 pixels down, 16 to 297 across) must show none of it.
 ground='rgb(239,239,239)'
-boxed=$(convert "$WORK/box.png" -fill black +opaque "$ground" -fill white -opaque "$ground" \
-    -format '%[fx:mean*w*h]' info:)
-[ "${boxed%.*}" -gt 500 ] || fail "no box on the screen after «новое слово» ($boxed pixels of its ground)"
+# Screenshots until the box is drawn, for up to 20 s (a sanitizer build on a busy machine
+# is slow to draw it).
+box_drawn() {
+    import -window root "$WORK/box.png"
+    boxed=$(convert "$WORK/box.png" -fill black +opaque "$ground" -fill white -opaque "$ground" \
+        -format '%[fx:mean*w*h]' info:)
+    [ "${boxed%.*}" -gt 500 ]
+}
+poll 200 box_drawn || fail "no box on the screen after «новое слово» ($boxed pixels of its ground)"
+[ -z "$shot" ] || cp "$WORK/box.png" "$shot"
 covered=$(convert "$WORK/box.png" -crop "282x80+$((left + 16))+$((top + 19))" +repage \
     -fill black +opaque "$ground" -fill white -opaque "$ground" -format '%[fx:mean*w*h]' info:)
 [ "${covered%.*}" -eq 0 ] ||
