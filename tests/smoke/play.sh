@@ -35,11 +35,15 @@ readonly CLIENT_W=312 CLIENT_H=210
 # «новое слово» in the client area: left 8, top 151, 94 × 19 pixels.
 readonly BUTTON_X=$((8 + 94 / 2)) BUTTON_Y=$((151 + 19 / 2))
 
+# The private X server, the temp folder $WORK, the clean-up and the play lock.
+. "$(dirname "$0")/../real_window/lib.sh" "$(dirname "$game")"
+refuse_if_a_copy_runs
+
 fail() {
     echo "FAIL: $*" >&2
-    if [ -n "${tmp:-}" ] && [ -s "$tmp/game.log" ]; then
+    if [ -s "$WORK/game.log" ]; then
         echo "--- the game's output:" >&2
-        cat "$tmp/game.log" >&2
+        cat "$WORK/game.log" >&2
     fi
     exit 1
 }
@@ -51,88 +55,48 @@ done
 [ -x "$game" ] || fail "no program at $game"
 game=$(realpath -s "$game")
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/kvarlin-play.XXXXXX")
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    # Only the processes this script started.
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null || true
-        sleep 0.2
-        kill -KILL "$game_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-. "$(dirname "$0")/../support/play_lock.sh"
-take_play_lock 90
-refuse_if_a_copy_runs
-
-# A private X server on a display number that it picks itself among the free ones.
-Xvfb -displayfd 8 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
-    8>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$tmp/display" ] || fail "Xvfb gave no display number within 10 s"
-export DISPLAY=":$(tr -dc 0-9 <"$tmp/display")"
+# A private X server at 96 dpi, on a display number that it picks itself among the free ones.
+start_xvfb -dpi 96
 note "X server on $DISPLAY"
 
 # The game on that server: Qt's X11 platform at 96 dpi, SDL's disk driver writing what would
 # be heard into a file, and the player's working directory.
-[ -n "$workdir" ] || { workdir="$tmp/cwd"; mkdir "$workdir"; }
-mkdir -m 700 "$tmp/runtime"
-# run_game NAME [PREFIX...]: the game, run through PREFIX (e.g. timeout), its cues in $tmp/NAME.raw.
+[ -n "$workdir" ] || { workdir="$WORK/cwd"; mkdir "$workdir"; }
+mkdir -m 700 "$WORK/runtime"
+# run_game NAME [PREFIX...]: the game, run through PREFIX (e.g. timeout), its cues in $WORK/NAME.raw.
 run_game() {
     local name="$1"
     shift
     (cd "$workdir" && exec "$@" env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
         -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI -u QT_QPA_PLATFORMTHEME \
-        QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$tmp/runtime" \
-        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/$name.raw" "$game")
+        QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" \
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$name.raw" "$game")
 }
 
-# Waits up to $1 tenths of a second for a visible window whose title matches $2.
-wait_window() {
-    local ids
-    for _ in $(seq "$1"); do
-        ids=$(xdotool search --onlyvisible --name "$2" 2>/dev/null || true)
-        if [ -n "$ids" ]; then
-            echo "$ids"
-            return 0
-        fi
-        if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then
-            return 1
-        fi
-        sleep 0.1
-    done
-    return 1
-}
 count_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l || true; }
 # Whether the file holds any sample that is not silence.
 sounded() { [ -s "$1" ] && [ -n "$(tr -d '\0' <"$1" | head -c 1)" ]; }
-
-run_game first >"$tmp/game.log" 2>&1 &
-game_pid=$!
-window=""
-for _ in $(seq 200); do
+no_box_shown() { [ "$(count_windows "$BOX_TITLE")" -eq 0 ]; }
+# True once the game's window is up, its id in $window; fails at once if a box «Игра» comes
+# up instead or the game ends.
+window_shown() {
     window=$(xdotool search --onlyvisible --name "$TITLE" 2>/dev/null || true)
-    [ -n "$window" ] && break
-    [ "$(count_windows "$BOX_TITLE")" -eq 0 ] ||
-        fail "a box «Игра» came up instead of the window: words.dat not found?"
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before it showed its window"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled \"Кварлин слов\" within 20 s"
+    [ -z "$window" ] || return 0
+    no_box_shown || fail "a box «Игра» came up instead of the window: words.dat not found?"
+    ! ended "$game_pid" || fail "the game ended before it showed its window"
+    return 1
+}
+# True once a box «Игра» is up, its id in $box, or the game has ended.
+box_shown() {
+    box=$(xdotool search --onlyvisible --name "$BOX_TITLE" 2>/dev/null || true)
+    [ -n "$box" ] || ended "$game_pid"
+}
+
+game_pid=""
+run_game first >"$WORK/game.log" 2>&1 &
+game_pid=$!
+GAME_PIDS=$game_pid
+poll 200 window_shown || fail "no window titled \"Кварлин слов\" within 20 s"
 [ "$(echo "$window" | wc -l)" -eq 1 ] || fail "more than one window titled \"Кварлин слов\""
 note "the window is up (id $window)"
 [ "$(count_windows "$BOX_TITLE")" -eq 0 ] || fail "a box «Игра» is open at start: words.dat not found?"
@@ -158,7 +122,7 @@ note "client area ${width}×$((height - menubar)) below a menu bar of $menubar p
 # A second copy ends at once, with status 0, before it shows anything.
 start=$(date +%s%N)
 second_status=0
-run_game second timeout 10 >"$tmp/second.log" 2>&1 || second_status=$?
+run_game second timeout 10 >"$WORK/second.log" 2>&1 || second_status=$?
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 [ "$second_status" -ne 124 ] || fail "the second copy was still running after 10 s"
 [ "$second_status" -eq 0 ] || fail "the second copy ended with status $second_status"
@@ -169,16 +133,12 @@ kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended when the second st
 note "a second copy ended with status 0 after $elapsed_ms ms, showing nothing"
 
 # «новое слово»: the box with the word's length, and the cue of a new word.
-sounded "$tmp/first.raw" && fail "the game sounded before a word was drawn"
+sounded "$WORK/first.raw" && fail "the game sounded before a word was drawn"
 xdotool mousemove --sync --window "$window" "$BUTTON_X" $((menubar + BUTTON_Y))
 xdotool click 1
-box=$(wait_window 100 "$BOX_TITLE") || fail "no box «Игра» within 10 s of clicking «новое слово»"
+poll 100 box_shown && [ -n "$box" ] || fail "no box «Игра» within 10 s of clicking «новое слово»"
 note "the box «Игра» is up (id $box)"
-for _ in $(seq 50); do
-    sounded "$tmp/first.raw" && break
-    sleep 0.1
-done
-sounded "$tmp/first.raw" || fail "no cue was heard for the new word: sound/ not found?"
+poll 50 sounded "$WORK/first.raw" || fail "no cue was heard for the new word: sound/ not found?"
 note "the new word's cue was heard"
 
 if [ -n "$shot" ]; then
@@ -191,11 +151,7 @@ fi
 # Return closes the box; the game goes on.
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
-for _ in $(seq 50); do
-    [ "$(count_windows "$BOX_TITLE")" -eq 0 ] && break
-    sleep 0.1
-done
-[ "$(count_windows "$BOX_TITLE")" -eq 0 ] || fail "Return did not close the box"
+poll 50 no_box_shown || fail "Return did not close the box"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended when the box was closed"
 note "Return closed the box"
 if [ -n "$window_shot" ]; then
@@ -208,14 +164,9 @@ fi
 # Esc ends the program with status 0.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key Escape
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game was still running 10 s after Esc"
-status=0
-wait "$game_pid" || status=$?
+wait_exit "$game_pid" 10 || fail "the game was still running 10 s after Esc"
 game_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status after Esc"
+GAME_PIDS=""
+[ "$EXIT_STATUS" -eq 0 ] || fail "the game ended with status $EXIT_STATUS after Esc"
 note "Esc ended the game with status 0"
 echo "PASS"

@@ -29,12 +29,18 @@ readonly CLIENT_W=312 CLIENT_H=210
 readonly GREY='rgb(128,128,128)' # the window's background, set by start-up
 readonly BACKGROUND='rgb(32,48,64)' # weston's, below
 
+[ -x "$game" ] || { echo "FAIL: no program at $game" >&2; exit 1; }
+program_dir=$(dirname "$(realpath "$game")")
+# The temp folder $WORK, the clean-up and the play lock.
+. "$(dirname "$0")/../real_window/lib.sh" "$program_dir"
+refuse_if_a_copy_runs
+
 fail() {
     echo "FAIL: $*" >&2
     for log in weston game; do
-        if [ -n "${tmp:-}" ] && [ -s "$tmp/$log.log" ]; then
+        if [ -s "$WORK/$log.log" ]; then
             echo "--- $log's output:" >&2
-            tail -n 20 "$tmp/$log.log" >&2
+            tail -n 20 "$WORK/$log.log" >&2
         fi
     done
     exit 1
@@ -44,38 +50,20 @@ note() { echo "ok: $*"; }
 for tool in weston weston-screenshooter convert flock; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
 done
-[ -x "$game" ] || fail "no program at $game"
-program_dir=$(dirname "$(realpath "$game")")
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/kvarlin-wayland.XXXXXX")
-weston_pid=""
 game_pid=""
 stop_game() {
     if [ -n "$game_pid" ]; then
         kill "$game_pid" 2>/dev/null || true
         wait "$game_pid" 2>/dev/null || true
         game_pid=""
+        GAME_PIDS=""
     fi
 }
-cleanup() {
-    stop_game
-    if [ -n "$weston_pid" ]; then
-        kill "$weston_pid" 2>/dev/null || true
-        wait "$weston_pid" 2>/dev/null || true
-    fi
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-. "$(dirname "$0")/../support/play_lock.sh"
-take_play_lock 90
-refuse_if_a_copy_runs
 
 # The compositor on a socket of its own in a runtime directory of its own, on a plain
 # background without a panel, so that only the game's window is grey.
-mkdir -m 700 "$tmp/runtime" "$tmp/shots"
-cat >"$tmp/weston.ini" <<INI
+mkdir -m 700 "$WORK/runtime" "$WORK/shots"
+cat >"$WORK/weston.ini" <<INI
 [core]
 idle-time=0
 [shell]
@@ -85,24 +73,27 @@ startup-animation=none
 close-animation=none
 animation=none
 INI
-export XDG_RUNTIME_DIR="$tmp/runtime" WAYLAND_DISPLAY=kvarlin-wayland
+export XDG_RUNTIME_DIR="$WORK/runtime" WAYLAND_DISPLAY=kvarlin-wayland
 weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --debug \
-    --socket="$WAYLAND_DISPLAY" --config="$tmp/weston.ini" >"$tmp/weston.log" 2>&1 &
+    --socket="$WAYLAND_DISPLAY" --config="$WORK/weston.ini" >"$WORK/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
-    kill -0 "$weston_pid" 2>/dev/null || fail "weston did not start"
-    sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "weston opened no socket within 10 s"
+HELPER_PIDS="$HELPER_PIDS $weston_pid"
+# True once weston's socket is open; fails at once if weston has ended.
+weston_up() {
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && return 0
+    ! ended "$weston_pid" || fail "weston did not start"
+    return 1
+}
+poll 100 weston_up || fail "weston opened no socket within 10 s"
 note "weston on $WAYLAND_DISPLAY"
 
 # run_game DIR: the game copied into DIR, on Qt's Wayland platform only (no fallback to X11).
 run_game() {
-    (cd "$tmp" && exec env -u DISPLAY -u QT_SCALE_FACTOR -u QT_QPA_PLATFORMTHEME \
+    (cd "$WORK" && exec env -u DISPLAY -u QT_SCALE_FACTOR -u QT_QPA_PLATFORMTHEME \
         -u XDG_CURRENT_DESKTOP QT_QPA_PLATFORM=wayland SDL_AUDIODRIVER=dummy \
-        "$1/kvarlin") >"$tmp/game.log" 2>&1 &
+        "$1/kvarlin") >"$WORK/game.log" 2>&1 &
     game_pid=$!
+    GAME_PIDS=$game_pid
 }
 # The width of what is not background in picture $1 (0 for none).
 shown_width() {
@@ -111,9 +102,9 @@ shown_width() {
 }
 # Takes a picture of the whole output into $1.
 screenshot() {
-    rm -f "$tmp/shots"/*.png
-    (cd "$tmp/shots" && weston-screenshooter >/dev/null 2>&1) || return 1
-    mv "$tmp/shots"/*.png "$1" 2>/dev/null
+    rm -f "$WORK/shots"/*.png
+    (cd "$WORK/shots" && weston-screenshooter >/dev/null 2>&1) || return 1
+    mv "$WORK/shots"/*.png "$1" 2>/dev/null
 }
 # The size and place of the grey area in picture $1, as W×H+X+Y. The opening drops thin
 # grey strokes, such as the letters of an inactive title.
@@ -158,75 +149,77 @@ check_title_bar() {
     [ "$row" = "${inside}+12+1" ] ||
         fail "the title bar is not the window's $inside px inside (ground $ground: $row)"
     convert "$picture" -crop "${inside}x${height}+$((left + 1))+$((top + 1))" +repage \
-        "$tmp/bar.png"
-    convert "$tmp/bar.png" -crop "$((inside / 2))x${height}+0+0" +repage "$tmp/bar_left.png"
-    convert "$tmp/bar.png" -crop "$((inside - inside / 2))x${height}+$((inside / 2))+0" \
-        +repage "$tmp/bar_right.png"
-    [ "$(marks "$tmp/bar_left.png" "$ground")" -gt 0 ] || fail "the title bar shows no caption"
+        "$WORK/bar.png"
+    convert "$WORK/bar.png" -crop "$((inside / 2))x${height}+0+0" +repage "$WORK/bar_left.png"
+    convert "$WORK/bar.png" -crop "$((inside - inside / 2))x${height}+$((inside / 2))+0" \
+        +repage "$WORK/bar_right.png"
+    [ "$(marks "$WORK/bar_left.png" "$ground")" -gt 0 ] || fail "the title bar shows no caption"
     local signs
-    signs=$(marks "$tmp/bar_right.png" "$ground")
+    signs=$(marks "$WORK/bar_right.png" "$ground")
     [ "$signs" -eq "$buttons" ] ||
         fail "the title bar's right half shows $signs signs, not $buttons"
     note "title bar: ${inside}×$height in $ground, a caption and $buttons button(s)"
 }
 
-cp -a "$program_dir" "$tmp/program"
-run_game "$tmp/program"
+# True once the screen, pictured in $WORK/window.png, shows the client area, its size and
+# place in $area; fails at once if the game has ended.
+window_shown() {
+    ! ended "$game_pid" || fail "the game ended on Wayland (another copy running?)"
+    screenshot "$WORK/window.png" || return 1
+    area=$(grey_area "$WORK/window.png")
+    [[ "$area" == "${CLIENT_W}x${CLIENT_H}+"* ]]
+}
+# True once the screen shows nothing but the background, pictured in $WORK/empty.png.
+screen_empty() {
+    screenshot "$WORK/empty.png" && [ "$(shown_width "$WORK/empty.png")" -le 1 ]
+}
+# True once the screen, pictured in $WORK/box.png, shows something $width px wide; fails at
+# once if the game has ended.
+box_shown() {
+    ! ended "$game_pid" || fail "the game ended without showing its box"
+    screenshot "$WORK/box.png" || return 1
+    width=$(shown_width "$WORK/box.png")
+    [ "$width" -gt 1 ]
+}
+
+cp -a "$program_dir" "$WORK/program"
+run_game "$WORK/program"
 area=""
-for _ in $(seq 40); do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended on Wayland (another copy running?)"
-    if screenshot "$tmp/window.png"; then
-        area=$(grey_area "$tmp/window.png")
-        [[ "$area" == "${CLIENT_W}x${CLIENT_H}+"* ]] && break
-    fi
-    sleep 0.5
-done
-[[ "$area" == "${CLIENT_W}x${CLIENT_H}+"* ]] ||
+poll 200 window_shown ||
     fail "no ${CLIENT_W}×${CLIENT_H} client area on the screen (grey area: ${area:-none})"
-grep -qi "could not connect\|failed to create\|xcb" "$tmp/game.log" &&
-    fail "the game did not run on Wayland: $(cat "$tmp/game.log")"
+grep -qi "could not connect\|failed to create\|xcb" "$WORK/game.log" &&
+    fail "the game did not run on Wayland: $(cat "$WORK/game.log")"
 note "the window is up on Wayland: client area $area"
 # The window: the client area and the title bar inside an outline, nothing beside them.
-IFS=+ read -r window_width window_left window_top <<<"$(outline "$tmp/window.png")"
+IFS=+ read -r window_width window_left window_top <<<"$(outline "$WORK/window.png")"
 IFS=+ read -r _ client_left _ <<<"$area"
 [ "$window_width" -eq $((CLIENT_W + 2)) ] && [ "$client_left" -eq $((window_left + 1)) ] ||
     fail "the window is $window_width px wide from x $window_left, the client area from $client_left"
-check_title_bar "$tmp/window.png" "$window_left" "$window_top" "$window_width" 2
+check_title_bar "$WORK/window.png" "$window_left" "$window_top" "$window_width" 2
 if [ -n "$shot" ]; then
     mkdir -p "$(dirname "$shot")"
-    cp "$tmp/window.png" "$shot"
+    cp "$WORK/window.png" "$shot"
     note "screenshot in $shot"
 fi
 stop_game
 
 # Without words.dat the game says so in a box, which the compositor places; the window
 # itself never shows.
-for _ in $(seq 20); do
-    screenshot "$tmp/empty.png" && [ "$(shown_width "$tmp/empty.png")" -le 1 ] && break
-    sleep 0.25
-done
-cp -a "$program_dir" "$tmp/no-words"
-rm "$tmp/no-words/words.dat"
-run_game "$tmp/no-words"
+poll 50 screen_empty || true
+cp -a "$program_dir" "$WORK/no-words"
+rm "$WORK/no-words/words.dat"
+run_game "$WORK/no-words"
 width=0
-for _ in $(seq 40); do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended without showing its box"
-    if screenshot "$tmp/box.png"; then
-        width=$(shown_width "$tmp/box.png")
-        [ "$width" -gt 1 ] && break
-    fi
-    sleep 0.5
-done
-[ "$width" -gt 1 ] || fail "no box about the missing word file"
+poll 200 box_shown || fail "no box about the missing word file"
 note "the missing word file's box is up"
-IFS=+ read -r box_width box_left box_top <<<"$(outline "$tmp/box.png")"
-check_title_bar "$tmp/box.png" "$box_left" "$box_top" "$box_width" 0
+IFS=+ read -r box_width box_left box_top <<<"$(outline "$WORK/box.png")"
+check_title_bar "$WORK/box.png" "$box_left" "$box_top" "$box_width" 0
 if [ -n "$box_shot" ]; then
     mkdir -p "$(dirname "$box_shot")"
-    cp "$tmp/box.png" "$box_shot"
+    cp "$WORK/box.png" "$box_shot"
     note "screenshot of the box in $box_shot"
 fi
-[[ "$(grey_area "$tmp/box.png")" != "${CLIENT_W}x${CLIENT_H}+"* ]] ||
+[[ "$(grey_area "$WORK/box.png")" != "${CLIENT_W}x${CLIENT_H}+"* ]] ||
     fail "the window showed beside the box"
 stop_game
 echo "PASS"
