@@ -55,14 +55,7 @@ trap 'stop_wm; cleanup' EXIT
 
 case "$desktop" in
     mutter)
-        # GNOME's session sets attach-modal-dialogs through gnome-shell's schema override;
-        # the same override, compiled into a folder of the test's own.
-        schemas="$WORK/schemas"
-        mkdir -p "$schemas"
-        cp /usr/share/glib-2.0/schemas/org.gnome.mutter.gschema.xml "$schemas/"
-        printf '[org.gnome.mutter:GNOME]\nattach-modal-dialogs=true\n' \
-            >"$schemas/90_gnome.gschema.override"
-        glib-compile-schemas "$schemas"
+        schemas=$(gnome_schemas)
         [ "$(GSETTINGS_SCHEMA_DIR=$schemas XDG_CURRENT_DESKTOP=GNOME \
             gsettings get org.gnome.mutter attach-modal-dialogs)" = true ] ||
             fail "the GNOME override did not take"

@@ -93,6 +93,19 @@ key_released() {
     grep '^Key' "$1" | tail -n 1 | grep -q '^KeyRelease'
 }
 
+# GNOME's session sets mutter's attach-modal-dialogs through gnome-shell's schema override;
+# the same override, compiled into a folder of the test's own (after prepare_dirs), whose
+# path it prints: mutter reads it with GSETTINGS_SCHEMA_DIR and XDG_CURRENT_DESKTOP=GNOME.
+gnome_schemas() {
+    local schemas="$WORK/schemas"
+    mkdir -p "$schemas"
+    cp /usr/share/glib-2.0/schemas/org.gnome.mutter.gschema.xml "$schemas/"
+    printf '[org.gnome.mutter:GNOME]\nattach-modal-dialogs=true\n' \
+        >"$schemas/90_gnome.gschema.override"
+    glib-compile-schemas "$schemas"
+    echo "$schemas"
+}
+
 # A session bus of the test's own (after prepare_dirs), as in a desktop session; $1, if
 # given, is the bus's configuration file. The game and everything started after it use it.
 start_session_bus() {

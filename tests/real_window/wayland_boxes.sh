@@ -23,12 +23,7 @@ start_session_bus
 socket=kvarlin-wayland
 case "$compositor" in
     mutter)
-        schemas="$WORK/schemas"
-        mkdir -p "$schemas"
-        cp /usr/share/glib-2.0/schemas/org.gnome.mutter.gschema.xml "$schemas/"
-        printf '[org.gnome.mutter:GNOME]\nattach-modal-dialogs=true\n' \
-            >"$schemas/90_gnome.gschema.override"
-        glib-compile-schemas "$schemas"
+        schemas=$(gnome_schemas)
         GSETTINGS_SCHEMA_DIR=$schemas XDG_CURRENT_DESKTOP=GNOME mutter --nested --wayland \
             --no-x11 --wayland-display="$socket" >"$WORK/compositor.log" 2>&1 &
         ;;
