@@ -15,14 +15,6 @@ start_xvfb
 prepare_dirs
 sox -n -r 44100 -b 16 -c 1 "$WORK/program/sound/slwhist.wav" synth 3 sine 440 fade 0.01 3 0.01 vol 0.1
 
-# Whether process $1 has ended: gone, or a zombie waiting for this script.
-ended() {
-    [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" = Z ] || ! [ -e "/proc/$1" ]
-}
-now_ms() {
-    echo $(($(date +%s%N) / 1000000))
-}
-
 for how in Escape close; do
     start_game
     [ -n "$window" ] || fail "$how: the game showed no window"

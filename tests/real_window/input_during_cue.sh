@@ -43,9 +43,6 @@ hidden_letter() {
     done
     fail "the field «$field» hides no letter"
 }
-now_ms() {
-    echo $(($(date +%s%N) / 1000000))
-}
 # A move with a letter that the field hides: its cue starts as the letter box closes, so not
 # before $answered (milliseconds), when the letter was sent.
 move_with_cue() {

@@ -283,9 +283,15 @@ press_until_ended() {
     GAME_PIDS=""
 }
 
-# True once process $1 has ended.
+# True once process $1 has ended: gone, or a zombie that its parent (this script) has not
+# waited for yet.
 ended() {
-    ! kill -0 "$1" 2>/dev/null
+    [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" = Z ] || ! [ -e "/proc/$1" ]
+}
+
+# The clock in milliseconds.
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
 }
 
 # Waits up to $2 seconds for process $1 to end; its exit status is in $EXIT_STATUS.
