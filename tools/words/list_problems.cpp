@@ -2,6 +2,7 @@
 
 #include "base/utf8.h"
 
+#include <limits>
 #include <set>
 
 namespace kvarlin {
@@ -13,16 +14,15 @@ std::string OnLine(std::size_t line, const std::string& what) {
 
 } // namespace
 
-const char* BandName(Band band) {
-    switch (band) {
-    case Band::Short:
-        return "short (3-7 letters)";
-    case Band::Medium:
-        return "medium (8-10 letters)";
-    case Band::Long:
-        return "long (11+ letters)";
-    }
-    return "";
+// «short (3-7 letters)», «long (11+ letters)»: the lengths are the draw's own.
+std::string BandName(Band band) {
+    const BandLengths lengths = LengthsOf(band);
+    const std::string least = std::to_string(lengths.least);
+    const std::string span = lengths.most == std::numeric_limits<std::size_t>::max()
+                                 ? least + "+"
+                                 : least + "-" + std::to_string(lengths.most);
+    const char* name = band == Band::Short ? "short" : band == Band::Medium ? "medium" : "long";
+    return std::string(name) + " (" + span + " letters)";
 }
 
 std::vector<std::string> RefusalsOf(const LoadedWordList& loaded) {

@@ -8,7 +8,7 @@
 namespace kvarlin {
 
 // A band as the reports name it, with its lengths.
-const char* BandName(Band band);
+std::string BandName(Band band);
 
 // What would keep the game from playing this list: too few lines, a band with no drawable
 // word, a drawable word too long, and a NUL character, which no word holds and which every
