@@ -46,13 +46,13 @@ poll() {
 }
 
 # Xvfb picks a free display itself and tells its number, so parallel tests never meet; $@
-# are further options for the server (e.g. -dpi 96).
+# are further options for the server (e.g. -dpi 96); XVFB_SCREEN sets another screen size.
 start_xvfb() {
     fifo="$WORK/display"
     mkfifo "$fifo"
     # -noreset: a game that ends would otherwise reset the server, and the next one to start
     # meanwhile could not connect.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset "$@" 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     number=$(timeout 20 head -n 1 "$fifo") || fail "Xvfb did not start"
     export DISPLAY=":$number"

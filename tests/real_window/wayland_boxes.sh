@@ -17,7 +17,7 @@ done
     { echo "SKIP: qt6-wayland is missing"; exit 77; }
 . "$(dirname "$0")/lib.sh"
 
-start_xvfb
+XVFB_SCREEN=1124x768x24 start_xvfb
 prepare_dirs
 start_session_bus
 socket=kvarlin-wayland
@@ -35,13 +35,12 @@ case "$compositor" in
 esac
 compositor_pid=$!
 trap 'kill "$compositor_pid" 2>/dev/null || true; wait "$compositor_pid" 2>/dev/null || true; cleanup' EXIT
-for _ in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+socket_open() {
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] && return
     kill -0 "$compositor_pid" 2>/dev/null || fail "$compositor did not start: $(tail -5 "$WORK/compositor.log")"
-    sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "$compositor opened no Wayland socket"
-sleep 1
+    return 1
+}
+poll 100 socket_open || fail "$compositor opened no Wayland socket"
 
 env -u DISPLAY WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$WORK/program/kvarlin" \
     >"$WORK/out.txt" 2>&1 &
@@ -52,18 +51,38 @@ grey_area() {
     convert "$1" -fill black +opaque 'rgb(128,128,128)' -fill white -opaque 'rgb(128,128,128)' \
         -morphology Open Square:3 -trim -format '%wx%h%O' info: 2>/dev/null || true
 }
-area=""
-for _ in $(seq 40); do
+window_shown() {
     kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$WORK/out.txt")"
     import -window root "$WORK/window.png"
     area=$(grey_area "$WORK/window.png")
-    [[ "$area" == 312x210+* ]] && break
-    sleep 0.5
-done
-[[ "$area" == 312x210+* ]] || fail "no 312×210 client area on the screen (${area:-none})"
+    [[ "$area" == 312x210+* ]]
+}
+poll 200 window_shown || fail "no 312×210 client area on the screen (${area:-none})"
 IFS=+ read -r _ left top <<<"$area"
-xdotool mousemove $((left + 55)) $((top + 160))
-sleep 0.3
+# The compositor draws the pointer itself. Weston takes the pointer's place from where it
+# enters the compositor's window and then only adds up motion, so a motion it misses on a
+# busy machine leaves it clicking elsewhere (its panel's terminal launcher). The screen is
+# wider than the compositor's window: the pointer comes in from the strip beside it onto the
+# button, again until the compositor draws it there, and only then clicks.
+button_x=$((left + 55)) button_y=$((top + 160))
+spot="24x24+$((button_x - 4))+$((button_y - 4))"
+pointer_drawn() {
+    import -window root "$WORK/pointer.png"
+    changed=$(convert \( "$WORK/window.png" -crop "$spot" +repage \) \
+        \( "$WORK/pointer.png" -crop "$spot" +repage \) -compose difference -composite \
+        -threshold 0 -format '%[fx:mean*w*h]' info:)
+    [ "${changed%.*}" -gt 0 ]
+}
+drawn=false
+for _ in 1 2 3; do
+    xdotool mousemove 1074 "$button_y"
+    xdotool mousemove "$button_x" "$button_y"
+    if poll 50 pointer_drawn; then
+        drawn=true
+        break
+    fi
+done
+$drawn || fail "$compositor never drew the pointer on «новое слово»"
 xdotool click 1
 # The box's ground, Qt's window colour; the client area's status lines and word field
 # (from 19 to 98 pixels down, 16 to 297 across) must show none of it.
