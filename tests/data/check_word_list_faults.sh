@@ -17,41 +17,19 @@ export LC_ALL=C.UTF-8
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+
+. "$(dirname "$0")/../support/expect_check.sh"
 
 # run_case NAME EXPECT LIST [DAT [DENIED]]: makes the word file from LIST unless DAT is
 # given and runs the check, with the real deny list unless DENIED is given. EXPECT is
-# "pass", or else a text that the check's report must hold when it fails, so that a case
-# fails for the fault it was made for.
+# "pass", or else a text that the check's report must hold when it fails.
 run_case() {
-    local name=$1 expect=$2 list=$3 dat=${4:-} denied=${5:-$denied_tsv} outcome
+    local name=$1 expect=$2 list=$3 dat=${4:-} denied=${5:-$denied_tsv}
     if [ -z "$dat" ]; then
         dat=$work/$name.dat
         "$words_tool" encode "$list" "$dat" >/dev/null 2>&1 || rm -f "$dat"
     fi
-    if bash "$check" "$list" "$words_tool" "$dat" "$denied" >"$work/$name.log" 2>&1; then
-        outcome=pass
-    else
-        outcome=fail
-    fi
-    if [ "$expect" = pass ]; then
-        if [ "$outcome" != pass ]; then
-            echo "FAIL: case '$name': the check failed on a good list"
-            sed 's/^/    /' "$work/$name.log"
-            failures=$((failures + 1))
-            return
-        fi
-    elif [ "$outcome" != fail ]; then
-        echo "FAIL: case '$name': the check passed a broken list"
-        failures=$((failures + 1))
-        return
-    elif ! grep -qF -- "$expect" "$work/$name.log"; then
-        echo "FAIL: case '$name': the check failed, but its report lacks: $expect"
-        sed 's/^/    /' "$work/$name.log"
-        failures=$((failures + 1))
-        return
-    fi
-    echo "ok: $name ($outcome)"
+    expect_check "$name" "$expect" bash "$check" "$list" "$words_tool" "$dat" "$denied"
 }
 
 real=$work/real.txt
@@ -184,8 +162,4 @@ run_case stale_word_file 'does not give back' "$real" "$work/other.dat"
 
 run_case missing_word_file 'cannot be read' "$real" "$work/does_not_exist.dat"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures case(s) went wrong"
-    exit 1
-fi
-echo "the word-list check catches every fault tried"
+finish_checks "the word-list check"

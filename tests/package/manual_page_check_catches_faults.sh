@@ -25,23 +25,12 @@ cases=(
     "the file not named|s#words.dat#list.dat#|does not mention"
 )
 
-status=0
-if ! out=$(bash "$checker" --mentions /usr/lib/games/toy/words.dat "$tmp/good.6" 2>&1); then
-    echo "FAIL: the good page did not pass: $out"
-    status=1
-fi
+. "$(dirname "$0")/../support/expect_check.sh"
+expect_check "a good page" pass bash "$checker" --mentions /usr/lib/games/toy/words.dat "$tmp/good.6"
 for c in "${cases[@]}"; do
     IFS='|' read -r name expr expected <<<"$c"
     sed -e "$expr" "$tmp/good.6" >"$tmp/bad.6"
-    if out=$(bash "$checker" --mentions /usr/lib/games/toy/words.dat "$tmp/bad.6" 2>&1); then
-        echo "FAIL: $name: the check passed"
-        status=1
-    elif ! grep -qF -- "$expected" <<<"$out"; then
-        echo "FAIL: $name: the check failed, but not with \"$expected\": $out"
-        status=1
-    else
-        echo "ok: $name"
-    fi
+    expect_check "$name" "$expected" \
+        bash "$checker" --mentions /usr/lib/games/toy/words.dat "$tmp/bad.6"
 done
-[ "$status" -eq 0 ] && echo PASS
-exit "$status"
+finish_checks "the manual-page check"

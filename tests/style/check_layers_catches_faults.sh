@@ -17,28 +17,19 @@ cases=(
     "the sound reaching into the word list|audio/cue_file.cpp|#include \"wordlist/word_file.h\"|audio/cue_file.cpp: includes \"wordlist/word_file.h\""
     "the sound reaching into the rest of the rules|audio/cue_file.cpp|#include \"rules/game.h\"|audio/cue_file.cpp: includes \"rules/game.h\""
     "the cue player of the program reaching into the window|app/sound_module_cue_player.cpp|#include \"ui/qt/cue_wait.h\"|app/sound_module_cue_player.cpp: includes \"ui/qt/cue_wait.h\""
-    "the key handlers reaching into the window|ui/keyboard.cpp|#include \"ui/qt/form1.h\"|ui/keyboard.cpp: includes \"ui/qt/form1.h\""
+    "the key handlers reaching into the window|ui/keyboard.cpp|#include \"ui/qt/game_window.h\"|ui/keyboard.cpp: includes \"ui/qt/game_window.h\""
     "a folder that is no layer|extra/helper.cpp|#include <string>|extra/helper.cpp: its folder is no layer"
 )
 
-status=0
+. "$(dirname "$0")/../support/expect_check.sh"
 cp -r "$src" "$tmp/good"
-if ! out=$(bash "$checker" "$tmp/good" 2>&1); then
-    echo "FAIL: the tree as it is did not pass: $out"
-    status=1
-fi
+expect_check "the tree as it is" pass bash "$checker" "$tmp/good"
 for c in "${cases[@]}"; do
     IFS='|' read -r name file line expected <<<"$c"
     rm -rf "$tmp/bad"
     cp -r "$src" "$tmp/bad"
     mkdir -p "$(dirname "$tmp/bad/$file")"
     echo "$line" >>"$tmp/bad/$file"
-    if out=$(bash "$checker" "$tmp/bad" 2>&1); then
-        echo "FAIL: $name: the check passed"
-        status=1
-    elif ! grep -qF -- "$expected" <<<"$out"; then
-        echo "FAIL: $name: the check failed, but not with \"$expected\": $out"
-        status=1
-    fi
+    expect_check "$name" "$expected" bash "$checker" "$tmp/bad"
 done
-exit $status
+finish_checks "the layer check"
