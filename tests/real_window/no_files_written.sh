@@ -17,15 +17,19 @@ start_game
 eval "$(xdotool getwindowgeometry --shell "$window")"
 menu=$((HEIGHT - 210))
 [ "$menu" -ge 10 ] && [ "$menu" -le 40 ] || fail "a window $HEIGHT pixels high has no menu bar"
+# How long a box that must come may take, in tenths of a second: the ones after a cue come
+# when it has played, and a sanitizer build on a busy machine is slow. Only a fault waits
+# this long.
+soon=150
 # A click on a button: every button opens a box (at once, or after a cue).
 click() {
     xdotool mousemove --window "$window" "$1" $(($2 + menu)) click 1
-    box=$(wait_box "$game" 50) || fail "the click at $1,$2 opened no box"
+    box=$(wait_box "$game" "$soon") || fail "the click at $1,$2 opened no box"
 }
 # Types a reply (maybe none) into the box on top, then Return, and waits until that box has
 # closed.
 answer() {
-    answer_within 50 "$1" || fail "no box to answer with «$1»"
+    answer_within "$soon" "$1" || fail "no box to answer with «$1»"
 }
 # The same for a box that may or may not come within $1 tenths of a second; false if none.
 answer_within() {
@@ -35,20 +39,22 @@ answer_within() {
         xdotool type --delay 20 "$2"
     fi
     xdotool key Return
-    wait_box_closed "$game" "$box" 50 || fail "the box answered with «$2» stayed open"
+    wait_box_closed "$game" "$box" "$soon" || fail "the box answered with «$2» stayed open"
 }
 new_word() { click 55 160; answer ""; }
 # A letter: it opens where the word holds it, with no box unless the word is then solved.
 move() { click 156 123; answer "$1"; }
 # The price's question (or the bankruptcy's box); then, but for a bankruptcy, the
-# position's (or the box saying the bucks are short, after its cue).
-buy() { click 159 160; answer ""; answer_within 20 "$1" || true; }
+# position's (or the box saying the bucks are short, after its cue). Which of the two the
+# first was does not show from outside, so the second is waited for 5 s: a bankruptcy (one
+# purchase in thirty) costs that wait.
+buy() { click 159 160; answer ""; answer_within 50 "$1" || true; }
 # A word: a wrong one's box follows its cue.
 say() { click 263 160; answer "$1"; answer ""; }
 
 # The first click must have reached «новое слово»: its length box is up beside the window.
 xdotool mousemove --window "$window" 55 $((160 + menu)) click 1
-wait_box "$game" 50 >/dev/null || fail "«новое слово» showed no length box: the clicks miss the buttons"
+wait_box "$game" "$soon" >/dev/null || fail "«новое слово» showed no length box: the clicks miss the buttons"
 answer ""
 for letter in о а е и; do
     move "$letter"
