@@ -131,9 +131,25 @@ answer_boxes() {
     done
 }
 
-# «новое слово»: the box with the word's length.
+# What the X server shows of process $1: each of its windows, mapped or not, and the pointer.
+x_state() {
+    local id
+    for id in $(xdotool search --pid "$1" 2>/dev/null); do
+        echo "window $id: $(xwininfo -id "$id" | sed -n 's/^ *Map State: *//p')" \
+            "at $(geometry "$id" "Absolute upper-left X"),$(geometry "$id" "Absolute upper-left Y")"
+    done
+    echo "pointer: $(xdotool getmouselocation 2>/dev/null)"
+}
+# «новое слово»: the box with the word's length. This is the first click the window manager
+# lets through to the new window; it was once lost under a busy package build, in a way not
+# seen again. Then it is tried once more, with what the server showed written out, so that a
+# window that takes no clicks at all still fails.
 click_button "$window" 55 160
-box=$(settled_box 100) || fail "no box with the word's length"
+if ! box=$(settled_box 100); then
+    echo "no box after the first click on «новое слово»; clicking again. $(x_state "$game")"
+    click_button "$window" 55 160
+    box=$(settled_box 100) || fail "no box with the word's length. $(x_state "$game")"
+fi
 check_box "$box" "the length box"
 if [ -n "$shot" ]; then
     import -window root "$shot"
