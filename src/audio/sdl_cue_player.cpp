@@ -2,12 +2,10 @@
 
 #include "audio/cue_fade.h"
 #include "audio/cue_file.h"
+#include "audio/sdl_audio_device.h"
 #include "base/regular_file.h"
-#include "base/utf8.h"
-#include "rules/names.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -17,48 +15,10 @@
 namespace kvarlin {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
-constexpr Uint8 kChannels = 1;
 constexpr std::size_t kBytesPerFrame = 2;
-// 512 frames are 11.6 ms: a cue starts promptly, and closing the device (which lets SDL's
-// audio thread play out two buffers) stays short.
-constexpr Uint16 kBufferFrames = 512;
 // Once a synchronous cue's length has passed, how often the wait looks whether the device
 // has taken all of it (it almost always has: SDL takes a buffer ahead).
 constexpr std::chrono::milliseconds kDrainStep{4};
-
-// Without a sound card libasound writes its complaints to stderr before SDL learns that
-// the device cannot be opened. The game shows no sound messages, so they go nowhere.
-void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
-
-void QuietAlsa() {
-    // Only if SDL has loaded libasound already; the game never loads it itself.
-    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
-    if (lib == nullptr) {
-        return;
-    }
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (void* symbol = dlsym(lib, "snd_lib_error_set_handler")) {
-        reinterpret_cast<SetHandler>(symbol)(&QuietAlsaHandler);
-    }
-    dlclose(lib);
-}
-
-SDL_AudioDeviceID OpenSdlDevice() {
-    SDL_AudioSpec wanted{};
-    wanted.freq = SdlCuePlayer::kRate;
-    wanted.format = kFormat;
-    wanted.channels = kChannels;
-    wanted.samples = kBufferFrames;
-    wanted.callback = nullptr; // cues are queued
-    SDL_AudioSpec obtained{};
-    // No changes allowed: SDL converts to the hardware's format itself, and every cue
-    // needs converting to this one format only.
-    return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-}
 
 // The bytes of one frame (a sample of every channel) of a loaded WAV; 0 for a format
 // that has none.
@@ -72,8 +32,8 @@ std::size_t FrameBytes(const SDL_AudioSpec& wav) {
 std::optional<std::vector<std::int16_t>> ToDeviceFormat(const SDL_AudioSpec& wav, const Uint8* data,
                                                         Uint32 size) {
     SDL_AudioCVT cvt{};
-    const int needed = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, kFormat,
-                                         kChannels, SdlCuePlayer::kRate);
+    const int needed = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, kSdlSampleFormat,
+                                         kSdlChannels, SdlCuePlayer::kRate);
     if (needed < 0) {
         return std::nullopt;
     }
@@ -118,125 +78,93 @@ bool SoundsNoLongerThan(const SDL_AudioSpec& wav, Uint32 size, std::chrono::seco
 } // namespace
 
 SdlCuePlayer::SdlCuePlayer(std::filesystem::path soundDir, Wait wait)
-    : soundDir_(std::move(soundDir)), wait_(std::move(wait)) {
-    // The window toolkit owns Ctrl+C and the rest; SDL is here for sound alone.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // What the desktop's mixer shows for the game's stream (the role for SDL's PipeWire
-    // driver; the program names it for PulseAudio's, with the icon).
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, ToUtf8(kAppTitle).c_str());
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, ToUtf8(kSoundStreamName).c_str());
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
-    audioInitialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (audioInitialised_) {
-        QuietAlsa();
-    }
-    SDL_ClearError();
-    closer_ = std::thread([this] { CloseWhenIdle(); });
-}
+    : SdlCuePlayer(std::move(soundDir), std::move(wait), std::make_unique<SdlAudioDevice>(),
+                   nullptr) {}
+
+SdlCuePlayer::SdlCuePlayer(std::filesystem::path soundDir, Wait wait, AudioDevice& device)
+    : SdlCuePlayer(std::move(soundDir), std::move(wait), nullptr, &device) {}
+
+SdlCuePlayer::SdlCuePlayer(std::filesystem::path soundDir, Wait wait,
+                           std::unique_ptr<AudioDevice> own, AudioDevice* given)
+    : soundDir_(std::move(soundDir)), wait_(std::move(wait)), ownDevice_(std::move(own)),
+      device_(given != nullptr ? *given : *ownDevice_) {}
 
 SdlCuePlayer::~SdlCuePlayer() {
     Lock lock(mutex_);
     ending_ = true;
-    closerWake_.notify_one();
-    if (device_ != 0) {
+    if (open_) {
         CutOverTo(lock, {});
     }
     lock.unlock();
-    closer_.join();
+    device_.StopWaking();
     lock.lock();
-    if (device_ != 0) {
+    if (open_) {
         // The fade leaves the queue before the device closes; closing, SDL lets the device
         // play out two buffers more, what the sound server still holds.
-        const auto latest = Clock::now() + kFade + kMaxOverrun;
-        while (SDL_GetQueuedAudioSize(device_) > 0 && Clock::now() < latest) {
-            SDL_Delay(1);
+        const auto latest = device_.Now() + kFade + kMaxOverrun;
+        while (device_.QueuedBytes() > 0 && device_.Now() < latest) {
+            device_.SleepUntil(device_.Now() + std::chrono::milliseconds(1));
         }
         CloseDevice(lock);
-    }
-    if (audioInitialised_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
 std::string SdlCuePlayer::DriverName() const {
     const Lock lock(mutex_);
-    const char* name = audioInitialised_ ? SDL_GetCurrentAudioDriver() : nullptr;
-    return name != nullptr ? std::string(name) : std::string();
+    return device_.DriverName();
 }
 
 std::uint32_t SdlCuePlayer::QueuedBytes() const {
     const Lock lock(mutex_);
-    return device_ != 0 ? SDL_GetQueuedAudioSize(device_) : 0;
+    return open_ ? device_.QueuedBytes() : 0;
 }
 
-std::uint32_t SdlCuePlayer::DeviceId() const {
+bool SdlCuePlayer::DeviceOpen() const {
     const Lock lock(mutex_);
-    return device_;
+    return open_;
 }
 
 bool SdlCuePlayer::OpenDevice(const Lock&) {
-    if (device_ != 0) {
-        return true;
+    if (!open_ && device_.Open()) {
+        open_ = true;
+        queued_.clear();
     }
-    if (audioInitialised_) {
-        device_ = OpenSdlDevice();
-    }
-    if (device_ == 0 && !onDummy_) {
-        // No sound card or sound server: the silent device keeps the cues' timing.
-        onDummy_ = true;
-        if (audioInitialised_) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        audioInitialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (audioInitialised_) {
-            device_ = OpenSdlDevice();
-        }
-    }
-    SDL_ClearError();
-    if (device_ == 0) {
-        return false;
-    }
-    queued_.clear();
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return open_;
 }
 
 void SdlCuePlayer::CloseDevice(const Lock&) {
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    device_.Close();
+    open_ = false;
     queued_.clear();
 }
 
 void SdlCuePlayer::CutOverTo(const Lock&, const std::vector<std::int16_t>& next) {
-    SDL_LockAudioDevice(device_); // the audio thread takes nothing meanwhile
+    device_.Hold(); // the device takes nothing meanwhile
     // The queue holds the end of what was given last: the samples from `from` on.
-    const std::size_t left = SDL_GetQueuedAudioSize(device_) / kBytesPerFrame;
+    const std::size_t left = device_.QueuedBytes() / kBytesPerFrame;
     const std::size_t from = queued_.size() - std::min(left, queued_.size());
     constexpr auto kFadeSamples = static_cast<std::size_t>(kRate * kFade.count() / 1000);
     queued_ = CutOver(queued_, from, next, left > 0 ? kFadeSamples : 0);
-    SDL_ClearQueuedAudio(device_);
+    device_.ClearQueue();
     if (!queued_.empty()) {
-        SDL_QueueAudio(device_, queued_.data(),
-                       static_cast<Uint32>(queued_.size() * sizeof(std::int16_t)));
+        device_.Queue(queued_);
     }
-    SDL_UnlockAudioDevice(device_);
+    device_.Release();
 }
 
 void SdlCuePlayer::CloseWhenIdle() {
-    Lock lock(mutex_);
-    while (!ending_) {
-        if (device_ == 0) {
-            closerWake_.wait(lock);
-        } else if (Clock::now() < closeAfter_) {
-            closerWake_.wait_until(lock, closeAfter_);
-        } else if (const Uint32 left = SDL_GetQueuedAudioSize(device_); left > 0) {
-            // A device that runs slow: wait for it to take the rest.
-            closeAfter_ = Clock::now() + kGrace;
-        } else {
-            CloseDevice(lock);
-        }
+    const Lock lock(mutex_);
+    if (ending_ || !open_) {
+        return;
+    }
+    if (const auto now = device_.Now(); now < closeAfter_) {
+        device_.WakeAt(closeAfter_, [this] { CloseWhenIdle(); });
+    } else if (device_.QueuedBytes() > 0) {
+        // A device that runs slow: wait for it to take the rest.
+        closeAfter_ = now + kGrace;
+        device_.WakeAt(closeAfter_, [this] { CloseWhenIdle(); });
+    } else {
+        CloseDevice(lock);
     }
 }
 
@@ -249,13 +177,13 @@ void SdlCuePlayer::PlayFile(std::string_view fileName, CueMode mode) {
     const Sound* cue = Load(std::string(fileName));
     const bool playable = cue != nullptr && !cue->pcm.empty();
     Lock lock(mutex_);
-    const auto start = Clock::now();
-    if (playable ? OpenDevice(lock) : device_ != 0) {
+    const auto start = device_.Now();
+    if (playable ? OpenDevice(lock) : open_) {
         CutOverTo(lock, playable ? cue->pcm : std::vector<std::int16_t>{});
         const auto sounds = std::chrono::microseconds(static_cast<std::int64_t>(
             queued_.size() * 1'000'000 / static_cast<std::size_t>(kRate)));
         closeAfter_ = start + sounds + kGrace;
-        closerWake_.notify_one();
+        device_.WakeAt(closeAfter_, [this] { CloseWhenIdle(); });
     }
     lock.unlock();
     if (playable && mode == CueMode::Synchronous) {
@@ -310,14 +238,14 @@ const SdlCuePlayer::Sound* SdlCuePlayer::Load(const std::string& fileName) {
     return &cache_.emplace(fileName, std::move(cue)).first->second;
 }
 
-void SdlCuePlayer::WaitForEnd(Clock::time_point start, std::chrono::microseconds length) {
+void SdlCuePlayer::WaitForEnd(TimePoint start, std::chrono::microseconds length) {
     // The cue has ended when its own length has passed and the device has taken all of it.
     // The first alone is the clock, the second alone is a device that may run fast or
     // stall; the wait is bounded either way.
     const auto earliest = start + length;
     const auto latest = earliest + kMaxOverrun;
     for (;;) {
-        const auto now = Clock::now();
+        const auto now = device_.Now();
         if (now >= earliest && QueuedBytes() == 0) {
             return;
         }
@@ -327,13 +255,13 @@ void SdlCuePlayer::WaitForEnd(Clock::time_point start, std::chrono::microseconds
         const auto until = now < earliest ? earliest : std::min(now + kDrainStep, latest);
         const auto step = std::chrono::ceil<std::chrono::milliseconds>(until - now);
         if (!wait_) {
-            std::this_thread::sleep_until(until);
+            device_.SleepUntil(until);
         } else if (!wait_(step)) {
             break; // the program is ending
         }
     }
     const Lock lock(mutex_);
-    if (device_ != 0) {
+    if (open_) {
         CutOverTo(lock, {});
     }
 }

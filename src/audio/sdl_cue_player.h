@@ -1,31 +1,30 @@
 #pragma once
 
+#include "audio/audio_device.h"
 #include "audio/cue_file.h"
 #include "rules/cue_player.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 namespace kvarlin {
 
-// Plays the cues from `soundDir` on one SDL audio device, which is open only while a cue
-// sounds: it is opened for a cue and closed again kGrace after the last one has ended, so
-// that a silent game keeps no stream running on the sound server and no audio thread awake.
-// `wait` is called while a synchronous cue plays, to let the window take its events for up
-// to the given time (it must run no handler of the game); when it returns false the program
-// is ending, and the cue stops there.
+// Plays the cues from `soundDir` on one audio device (SDL's, see SdlAudioDevice, unless
+// another is given), which is open only while a cue sounds: it is opened for a cue and closed again
+// kGrace after the last one has ended, so that a silent game keeps no stream running on the sound
+// server and no audio thread awake. `wait` is called while a synchronous cue plays, to let the
+// window take its events for up to the given time (it must run no handler of the game); when it
+// returns false the program is ending, and the cue stops there.
 //
-// Only the audio subsystem of SDL is used, so the player lives beside any window toolkit.
-// When no sound device can be opened, SDL's silent "dummy" device takes its place, and a
-// synchronous cue still lasts as long as it would with a sound card. One player per process.
+// Only SDL's audio subsystem and its WAV reader are used, so the player lives beside any
+// window toolkit. The player keeps its time by the device's clock. One player per process.
 // A cue cut off, by the next one or by the end of the player, fades out over kFade.
 //
 // A cue file is opened without waiting and read whole into memory first: a pipe, a device,
@@ -36,6 +35,8 @@ class SdlCuePlayer final : public CuePlayer {
 public:
     using Wait = std::function<bool(std::chrono::milliseconds)>;
     SdlCuePlayer(std::filesystem::path soundDir, Wait wait);
+    // Plays on `device`, which outlives the player.
+    SdlCuePlayer(std::filesystem::path soundDir, Wait wait, AudioDevice& device);
     ~SdlCuePlayer() override;
     SdlCuePlayer(const SdlCuePlayer&) = delete;
     SdlCuePlayer& operator=(const SdlCuePlayer&) = delete;
@@ -44,15 +45,14 @@ public:
     // Any file of the sound directory, played as a cue is.
     void PlayFile(std::string_view fileName, CueMode mode);
 
-    // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), or "" with none.
+    // The audio driver in use ("pulseaudio", "alsa", "dummy", ...), or "" with none.
     std::string DriverName() const;
     // Bytes of cue audio still waiting for the device.
     std::uint32_t QueuedBytes() const;
-    // The SDL audio device id while the device is open, else 0.
-    std::uint32_t DeviceId() const;
+    bool DeviceOpen() const;
 
     // The device's format: signed 16-bit, mono, 44.1 kHz. Every cue is converted to it.
-    static constexpr int kRate = 44100;
+    static constexpr int kRate = AudioDevice::kRate;
     // A synchronous cue never holds the game longer than its own length plus this.
     static constexpr std::chrono::milliseconds kMaxOverrun{150};
     // How long a cut-off cue takes to fade out.
@@ -69,29 +69,32 @@ private:
     };
     using Lock = std::unique_lock<std::mutex>;
 
+    using TimePoint = AudioDevice::Clock::time_point;
+
+    // Plays on `given`, or else on `own`.
+    SdlCuePlayer(std::filesystem::path soundDir, Wait wait, std::unique_ptr<AudioDevice> own,
+                 AudioDevice* given);
     const Sound* Load(const std::string& fileName);
     // Opens the device when it is closed; false when no device can be had.
     bool OpenDevice(const Lock& lock);
     void CloseDevice(const Lock& lock);
     // Cuts off what sounds, fading it out, and queues `next` (which may be empty) after it.
     void CutOverTo(const Lock& lock, const std::vector<std::int16_t>& next);
-    void WaitForEnd(std::chrono::steady_clock::time_point start, std::chrono::microseconds length);
-    // The closer's thread: closes the device once it has been idle for kGrace.
+    void WaitForEnd(TimePoint start, std::chrono::microseconds length);
+    // The device's alarm: closes the device once it has been idle for kGrace.
     void CloseWhenIdle();
 
     std::filesystem::path soundDir_;
     Wait wait_;
     std::unordered_map<std::string, Sound> cache_;
 
-    mutable std::mutex mutex_; // over every call to SDL and what follows
-    bool audioInitialised_ = false;
-    bool onDummy_ = false;
-    std::uint32_t device_ = 0;
-    std::vector<std::int16_t> queued_;                 // what was given to the device last
-    std::chrono::steady_clock::time_point closeAfter_; // the device may close from then on
+    mutable std::mutex mutex_; // over every call to the device and what follows
+    std::unique_ptr<AudioDevice> ownDevice_;
+    AudioDevice& device_;
+    bool open_ = false;
+    std::vector<std::int16_t> queued_; // what was given to the device last
+    TimePoint closeAfter_;             // the device may close from then on
     bool ending_ = false;
-    std::condition_variable closerWake_;
-    std::thread closer_;
 };
 
 } // namespace kvarlin

@@ -1,14 +1,17 @@
+// The cue player on a device whose clock the test moves: every time below is the player's
+// own, worked out from the cues' lengths and the player's constants, and no test waits for
+// the machine's clock. The cues are 440 Hz tones in the player's own format, so what the
+// device takes is the file's samples themselves.
+#include "audio/cue_fade.h"
 #include "audio/sdl_cue_player.h"
+#include "fake_audio_device.h"
+#include "test_wav.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,87 +27,33 @@
 namespace kvarlin {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// What a WAV file holds, for writing test cues in any format SDL reads.
-struct WavFormat {
-    const char* label;
-    std::uint16_t tag; // 1: integer PCM, 3: IEEE float
-    std::uint16_t channels;
-    std::uint32_t rate;
-    std::uint16_t bits;
-};
-
-constexpr WavFormat kGameFormat{"s16 mono 44.1 kHz", 1, 1, 44100, 16};
-
-void Put(std::vector<char>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-// A quiet 440 Hz tone of the given length, as a WAV file's bytes.
-std::string WavBytes(const WavFormat& format, milliseconds length) {
-    const auto frames = static_cast<std::uint32_t>(format.rate * length.count() / 1000);
-    const std::uint32_t bytesPerSample = format.bits / 8u;
-    const std::uint32_t dataBytes = frames * format.channels * bytesPerSample;
-    std::vector<char> out;
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put(out, 36 + dataBytes, 4);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put(out, 16, 4);
-    Put(out, format.tag, 2);
-    Put(out, format.channels, 2);
-    Put(out, format.rate, 4);
-    Put(out, format.rate * format.channels * bytesPerSample, 4);
-    Put(out, format.channels * bytesPerSample, 2);
-    Put(out, format.bits, 2);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put(out, dataBytes, 4);
-    for (std::uint32_t n = 0; n < frames; ++n) {
-        const double x = 0.25 * std::sin(2.0 * 3.14159265358979 * 440.0 * n / format.rate);
-        for (std::uint16_t c = 0; c < format.channels; ++c) {
-            if (format.tag == 3) {
-                const float f = static_cast<float>(x);
-                std::uint32_t bits = 0;
-                static_assert(sizeof bits == sizeof f);
-                std::memcpy(&bits, &f, sizeof f);
-                Put(out, bits, 4);
-            } else if (format.bits == 8) {
-                Put(out, static_cast<std::uint32_t>(std::lround(128.0 + 127.0 * x)), 1);
-            } else {
-                const auto s = static_cast<std::int16_t>(std::lround(32767.0 * x));
-                Put(out, static_cast<std::uint16_t>(s), 2);
-            }
-        }
-    }
-    return {out.begin(), out.end()};
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-void WriteWav(const std::filesystem::path& path, const WavFormat& format, milliseconds length) {
-    WriteBytes(path, WavBytes(format, length));
-}
-
-milliseconds Elapsed(Clock::time_point since) {
-    return std::chrono::duration_cast<milliseconds>(Clock::now() - since);
-}
+using Samples = std::vector<std::int16_t>;
+using Waits = std::vector<milliseconds>;
 
 // Bytes that a cue of this length takes in the player's format (16-bit mono).
 std::uint32_t QueueBytesFor(milliseconds length) {
     return static_cast<std::uint32_t>(SdlCuePlayer::kRate * length.count() / 1000 * 2);
 }
 
-constexpr milliseconds kShort{400};
-constexpr milliseconds kLong{2000};
-// Room for a busy test machine on top of the player's own bound.
-constexpr milliseconds kSlack{350};
-// "At once": no waiting for any cue, only loading a small file.
-constexpr milliseconds kAtOnce{100};
+constexpr milliseconds kShort{400}; // 17,640 samples
+constexpr milliseconds kLong{2000}; // 88,200 samples
+// A cue cut off fades out over kFade, 8 ms: 352 samples (352.8, the part sample dropped).
+constexpr std::size_t kFadeSamples = 352;
+// 300 ms into a cue the device has taken 13,230 of its samples.
+constexpr milliseconds kCutAt{300};
+constexpr std::size_t kCutAtSample = 13230;
+
+// `a` followed by `b`.
+Samples Joined(Samples a, const Samples& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The first `count` samples of `samples`.
+Samples Head(const Samples& samples, std::size_t count) {
+    return {samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count)};
+}
 
 class SdlCuePlayerTest : public ::testing::Test {
 protected:
@@ -118,61 +67,99 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    // The window's part, as the game's is: it sleeps for the time asked (taking events
-    // meanwhile), and tells the player when the program is ending.
-    SdlCuePlayer MakePlayer() {
-        return SdlCuePlayer(dir_, [this](milliseconds step) {
-            waits_.push_back(step);
-            if (onWait_) {
-                onWait_();
-            }
-            if (ending_) {
-                return false;
-            }
-            std::this_thread::sleep_for(step);
-            return true;
-        });
+    // The window's part, as the game's is: it sleeps for the time asked (here the device's
+    // clock goes on by it), and tells the player when the program is ending.
+    SdlCuePlayer MakePlayer() { return MakePlayer(device_); }
+    SdlCuePlayer MakePlayer(FakeAudioDevice& device) {
+        return SdlCuePlayer(
+            dir_,
+            [this, &device](milliseconds step) {
+                waits_.push_back(step);
+                if (onWait_) {
+                    onWait_();
+                }
+                if (ending_) {
+                    return false;
+                }
+                device.Advance(step);
+                return true;
+            },
+            device);
     }
 
-    // Plays a cue and tells how long the call took.
-    static milliseconds Play(SdlCuePlayer& player, const std::string& name, CueMode mode) {
-        const auto start = Clock::now();
-        player.PlayFile(name, mode);
-        return Elapsed(start);
+    // Everything the device has been given so far: what it played and what it still holds.
+    static Samples Given(const FakeAudioDevice& device) {
+        return Joined(device.Heard(), device.Queued());
     }
 
+    FakeAudioDevice device_;
     std::filesystem::path dir_;
-    std::vector<milliseconds> waits_;
+    Waits waits_;
     std::function<void()> onWait_;
     bool ending_ = false;
+    const Samples short_ = ToneSamples(kShort);
+    const Samples long_ = ToneSamples(kLong);
 };
-
-// The most a cut-off cue leaves on the queue: its fade.
-const std::uint32_t kFadeBytes = QueueBytesFor(SdlCuePlayer::kFade);
 
 // The device is open only from a cue to kGrace after its end: a silent game keeps no
 // stream and no audio thread.
 TEST_F(SdlCuePlayerTest, DeviceIsOpenFromACueToItsGraceTimeAfter) {
     SdlCuePlayer player = MakePlayer();
-    EXPECT_EQ(player.DriverName(), "dummy");
-    EXPECT_EQ(player.DeviceId(), 0u);
     // A cue that cannot be played opens nothing.
     player.PlayFile("missing.wav", CueMode::Asynchronous);
-    EXPECT_EQ(player.DeviceId(), 0u);
-    for (int round = 0; round < 2; ++round) {
+    EXPECT_FALSE(device_.IsOpen());
+    for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        const auto start = Clock::now();
         player.PlayFile("short.wav", CueMode::Asynchronous);
-        EXPECT_NE(player.DeviceId(), 0u);
-        std::this_thread::sleep_until(start + kShort + SdlCuePlayer::kGrace * 9 / 10);
-        EXPECT_NE(player.DeviceId(), 0u) << "closed before the grace time was over";
-        std::this_thread::sleep_until(start + kShort + SdlCuePlayer::kGrace + kSlack);
-        EXPECT_EQ(player.DeviceId(), 0u) << "still open after the grace time";
+        EXPECT_TRUE(player.DeviceOpen());
+        EXPECT_TRUE(device_.IsOpen());
+        EXPECT_EQ(device_.Opens(), round);
+        // 400 ms of cue, then 1 s of grace.
+        device_.Advance(milliseconds(1399));
+        EXPECT_TRUE(device_.IsOpen()) << "closed before the grace time was over";
+        EXPECT_EQ(player.QueuedBytes(), 0u);
+        device_.Advance(milliseconds(1));
+        EXPECT_FALSE(device_.IsOpen()) << "still open after the grace time";
+        EXPECT_FALSE(player.DeviceOpen());
     }
+    EXPECT_EQ(device_.Heard(), Joined(short_, short_));
+}
+
+// The cues of one action come within the grace time of each other and find the device
+// open; the grace time then runs from the last one's end.
+TEST_F(SdlCuePlayerTest, NextCueWithinTheGraceTimeFindsTheDeviceOpen) {
+    SdlCuePlayer player = MakePlayer();
+    player.PlayFile("short.wav", CueMode::Asynchronous);
+    device_.Advance(milliseconds(1000));
+    player.PlayFile("short.wav", CueMode::Synchronous); // from 1 s to 1.4 s
+    EXPECT_EQ(device_.Opens(), 1);
+    device_.Advance(milliseconds(999)); // 2.399 s
+    EXPECT_TRUE(device_.IsOpen());
+    device_.Advance(milliseconds(1));
+    EXPECT_FALSE(device_.IsOpen());
+    EXPECT_EQ(device_.Opens(), 1);
+}
+
+// A device that runs slow is not closed on what it still has to play: the grace time
+// starts again until it has taken everything.
+TEST_F(SdlCuePlayerTest, SlowDeviceIsClosedOnlyOnceItHasPlayedEverything) {
+    SdlCuePlayer player = MakePlayer();
+    device_.Stall(true);
+    player.PlayFile("short.wav", CueMode::Asynchronous);
+    device_.Advance(milliseconds(1400)); // the grace time is over, but nothing was played
+    EXPECT_TRUE(device_.IsOpen());
+    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kShort));
+    device_.Stall(false); // it plays the cue from 1.4 s to 1.8 s; 1 s of grace from 1.4 s
+    device_.Advance(milliseconds(999));
+    EXPECT_TRUE(device_.IsOpen());
+    device_.Advance(milliseconds(1));
+    EXPECT_FALSE(device_.IsOpen());
+    EXPECT_EQ(device_.Heard(), short_);
 }
 
 // Whatever format the file is in, a synchronous cue lasts as long as the file does: it is
-// converted to the device's format, never played fast or slow.
+// converted to the device's format, never played fast or slow. The window is given the
+// whole cue at once, to sleep through until an event comes: no polling.
 TEST_F(SdlCuePlayerTest, SynchronousCueReturnsWhenItHasEnded) {
     const WavFormat formats[] = {
         kGameFormat,
@@ -186,70 +173,73 @@ TEST_F(SdlCuePlayerTest, SynchronousCueReturnsWhenItHasEnded) {
         const std::string name = std::string("cue-") + std::to_string(&format - formats) + ".wav";
         WriteWav(dir_ / name, format, kShort);
         waits_.clear();
-        const auto start = Clock::now();
+        const auto start = device_.Elapsed();
+        const std::size_t heardBefore = device_.Heard().size();
         player.PlayFile(name, CueMode::Synchronous);
-        const milliseconds took = Elapsed(start);
-        EXPECT_GE(took, kShort * 9 / 10);
-        EXPECT_LE(took, kShort + SdlCuePlayer::kMaxOverrun + kSlack);
+        EXPECT_EQ(waits_, Waits{kShort});
+        EXPECT_EQ(device_.Elapsed() - start, kShort);
         EXPECT_EQ(player.QueuedBytes(), 0u);
-        // The window is given the whole cue at once, to sleep through until an event
-        // comes: no polling. A few short waits may follow while the device takes the rest.
-        ASSERT_FALSE(waits_.empty());
-        EXPECT_GE(waits_.front(), kShort * 9 / 10);
-        for (std::size_t i = 1; i < waits_.size(); ++i) {
-            EXPECT_LE(waits_[i], SdlCuePlayer::kMaxOverrun) << "wait " << i;
-        }
+        EXPECT_EQ(device_.Heard().size() - heardBefore, short_.size());
     }
+    // The file in the device's own format is played as it is.
+    EXPECT_EQ(Head(device_.Heard(), short_.size()), short_);
 }
 
 TEST_F(SdlCuePlayerTest, SecondSynchronousCueAlsoWaitsItsLength) {
     // The cache holds the converted cue; playing it again is the same wait.
     SdlCuePlayer player = MakePlayer();
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        const milliseconds took = Play(player, "short.wav", CueMode::Synchronous);
-        EXPECT_GE(took, kShort * 9 / 10);
-        EXPECT_LE(took, kShort + SdlCuePlayer::kMaxOverrun + kSlack);
-    }
+    player.PlayFile("short.wav", CueMode::Synchronous);
+    player.PlayFile("short.wav", CueMode::Synchronous);
+    EXPECT_EQ(waits_, (Waits{kShort, kShort}));
+    EXPECT_EQ(device_.Elapsed(), kShort * 2);
+    EXPECT_EQ(device_.Heard(), Joined(short_, short_));
 }
 
 TEST_F(SdlCuePlayerTest, AsynchronousCueReturnsAtOnceAndPlaysOn) {
     SdlCuePlayer player = MakePlayer();
-    EXPECT_LT(Play(player, "long.wav", CueMode::Asynchronous), kAtOnce);
+    player.PlayFile("long.wav", CueMode::Asynchronous);
     EXPECT_TRUE(waits_.empty());
-    // Still sounding: most of its two seconds wait for the device.
-    EXPECT_GT(player.QueuedBytes(), QueueBytesFor(kLong) / 2);
+    EXPECT_EQ(device_.Elapsed(), milliseconds(0));
+    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kLong));
+    // Half a second later a quarter of it has been played.
+    device_.Advance(milliseconds(500));
+    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(milliseconds(1500)));
+    EXPECT_EQ(device_.Heard(), Head(long_, 22050));
 }
 
+// 300 ms into the long cue another comes: the long one fades out from the sample the device
+// was at, mixed into the start of the next, which is played whole.
 TEST_F(SdlCuePlayerTest, NewCueCutsOffTheOneStillSounding) {
     struct Case {
         const char* label;
         const char* next;
         CueMode mode;
-        std::uint32_t maxQueuedAfter; // bytes left for the device once the call returns
-        milliseconds minTook, maxTook;
+        bool playable;
     };
     const Case cases[] = {
         // Waits for its own end only, not for the rest of the long cue.
-        {"sync after async", "short.wav", CueMode::Synchronous, 0, kShort * 9 / 10,
-         kShort + SdlCuePlayer::kMaxOverrun + kSlack},
-        {"async after async", "short.wav", CueMode::Asynchronous, QueueBytesFor(kShort),
-         milliseconds(0), kAtOnce},
+        {"sync after async", "short.wav", CueMode::Synchronous, true},
+        {"async after async", "short.wav", CueMode::Asynchronous, true},
         // A cue that cannot be played still silences the earlier one: it fades out.
-        {"missing after async", "missing.wav", CueMode::Asynchronous, kFadeBytes, milliseconds(0),
-         kAtOnce},
-        {"missing sync after async", "missing.wav", CueMode::Synchronous, kFadeBytes,
-         milliseconds(0), kAtOnce},
+        {"missing after async", "missing.wav", CueMode::Asynchronous, false},
+        {"missing sync after async", "missing.wav", CueMode::Synchronous, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        SdlCuePlayer player = MakePlayer();
+        FakeAudioDevice device;
+        waits_.clear();
+        SdlCuePlayer player = MakePlayer(device);
         player.PlayFile("long.wav", CueMode::Asynchronous);
-        ASSERT_GT(player.QueuedBytes(), QueueBytesFor(kLong) / 2);
-        const milliseconds took = Play(player, c.next, c.mode);
-        EXPECT_GE(took, c.minTook);
-        EXPECT_LE(took, c.maxTook);
-        EXPECT_LE(player.QueuedBytes(), c.maxQueuedAfter);
+        device.Advance(kCutAt);
+        player.PlayFile(c.next, c.mode);
+        const Samples next = c.playable ? short_ : Samples{};
+        EXPECT_EQ(Given(device), Joined(Head(long_, kCutAtSample),
+                                        CutOver(long_, kCutAtSample, next, kFadeSamples)));
+        const bool waited = c.playable && c.mode == CueMode::Synchronous;
+        EXPECT_EQ(waits_, waited ? Waits{kShort} : Waits{});
+        EXPECT_EQ(player.QueuedBytes(), waited       ? 0u
+                                        : c.playable ? QueueBytesFor(kShort)
+                                                     : kFadeSamples * 2);
     }
 }
 
@@ -265,97 +255,85 @@ TEST_F(SdlCuePlayerTest, UnplayableFileIsSilenceWithoutWaitOrMessage) {
             SCOPED_TRACE(std::string(name) + (mode == CueMode::Synchronous ? " sync" : " async"));
             ::testing::internal::CaptureStdout();
             ::testing::internal::CaptureStderr();
-            const milliseconds took = Play(player, name, mode);
+            player.PlayFile(name, mode);
             const std::string out = ::testing::internal::GetCapturedStdout();
             const std::string err = ::testing::internal::GetCapturedStderr();
-            EXPECT_LT(took, kAtOnce);
             EXPECT_TRUE(waits_.empty());
-            EXPECT_EQ(player.QueuedBytes(), 0u);
+            EXPECT_EQ(device_.Opens(), 0);
             EXPECT_EQ(out, "");
             EXPECT_EQ(err, "");
         }
     }
     // The player is not put out by them: a good cue still plays its full length.
-    EXPECT_GE(Play(player, "short.wav", CueMode::Synchronous), kShort * 9 / 10);
+    player.PlayFile("short.wav", CueMode::Synchronous);
+    EXPECT_EQ(waits_, Waits{kShort});
+    EXPECT_EQ(device_.Heard(), short_);
 }
 
 // A cue of the game is played from the file the cue table names for it.
 TEST_F(SdlCuePlayerTest, CueIsPlayedFromItsOwnFile) {
-    WriteWav(dir_ / "op.wav", kGameFormat, kShort);
+    WriteWav(dir_ / "op.wav", kGameFormat, milliseconds(250));
     SdlCuePlayer player = MakePlayer();
-    auto start = Clock::now();
     player.PlayCue(Cue::LetterOpens, CueMode::Synchronous);
-    EXPECT_GE(Elapsed(start), kShort * 9 / 10);
+    EXPECT_EQ(waits_, Waits{milliseconds(250)});
+    EXPECT_EQ(device_.Heard(), ToneSamples(milliseconds(250)));
     // No file holds the new word's cue here: silence, at once.
-    start = Clock::now();
     player.PlayCue(Cue::NewWord, CueMode::Synchronous);
-    EXPECT_LT(Elapsed(start), kAtOnce);
+    EXPECT_EQ(waits_.size(), 1u);
+    EXPECT_EQ(player.QueuedBytes(), 0u);
 }
 
 TEST_F(SdlCuePlayerTest, FileThatAppearsLaterIsPlayed) {
     SdlCuePlayer player = MakePlayer();
-    EXPECT_LT(Play(player, "late.wav", CueMode::Synchronous), kAtOnce);
+    player.PlayFile("late.wav", CueMode::Synchronous);
+    EXPECT_TRUE(waits_.empty());
     WriteWav(dir_ / "late.wav", kGameFormat, kShort);
-    EXPECT_GE(Play(player, "late.wav", CueMode::Synchronous), kShort * 9 / 10);
+    player.PlayFile("late.wav", CueMode::Synchronous);
+    EXPECT_EQ(waits_, Waits{kShort});
 }
 
-// A device that stops taking audio must not hold the game: the wait ends at the cue's
-// length plus the player's margin, and what is left is dropped.
+// A device that stops taking audio must not hold the game: past the cue's length the wait
+// looks every 4 ms, up to kMaxOverrun (150 ms: 37 looks of 4 ms, one of 2), and then what
+// is left is dropped, but for the fade of the cue from where the device stopped.
 TEST_F(SdlCuePlayerTest, StalledDeviceDoesNotHoldASynchronousCue) {
     SdlCuePlayer player = MakePlayer();
-    std::uint32_t device = 0;
-    onWait_ = [&] {
-        if (device == 0) {
-            device = player.DeviceId();
-            SDL_LockAudioDevice(device); // the audio thread can take nothing more
-        }
-    };
-    const milliseconds took = Play(player, "long.wav", CueMode::Synchronous);
-    const std::uint32_t left = player.QueuedBytes();
-    ASSERT_NE(device, 0u);
-    SDL_UnlockAudioDevice(device);
-    EXPECT_GE(took, kLong * 9 / 10);
-    EXPECT_LE(took, kLong + SdlCuePlayer::kMaxOverrun + kSlack);
-    // What the device has not taken is dropped, but for the fade.
-    EXPECT_LE(left, kFadeBytes);
+    device_.Stall(true);
+    player.PlayFile("long.wav", CueMode::Synchronous);
+    Waits expected{kLong};
+    expected.insert(expected.end(), 37, milliseconds(4));
+    expected.push_back(milliseconds(2));
+    EXPECT_EQ(waits_, expected);
+    EXPECT_EQ(device_.Elapsed(), milliseconds(2150));
+    EXPECT_EQ(device_.Queued(), CutOver(long_, 0, {}, kFadeSamples));
 }
 
-// An Esc or a close during a synchronous cue: the window's wait says the program is
-// ending, and the cue stops at once, fading out.
+// An Esc or a close 300 ms into a synchronous cue: the window's wait says the program is
+// ending, and the cue stops there, fading out.
 TEST_F(SdlCuePlayerTest, SynchronousCueStopsWhenTheProgramEnds) {
     SdlCuePlayer player = MakePlayer();
-    onWait_ = [this] { ending_ = true; };
-    EXPECT_LT(Play(player, "long.wav", CueMode::Synchronous), kAtOnce);
-    EXPECT_EQ(waits_.size(), 1u);
-    EXPECT_LE(player.QueuedBytes(), kFadeBytes);
+    onWait_ = [this] {
+        device_.Advance(kCutAt);
+        ending_ = true;
+    };
+    player.PlayFile("long.wav", CueMode::Synchronous);
+    EXPECT_EQ(waits_, Waits{kLong});
+    EXPECT_EQ(device_.Elapsed(), kCutAt);
+    EXPECT_EQ(Given(device_),
+              Joined(Head(long_, kCutAtSample), CutOver(long_, kCutAtSample, {}, kFadeSamples)));
 }
 
+// The end of the player cuts off the cue still sounding: it waits for the fade alone (352
+// samples are 7.98 ms, slept in steps of 1 ms) and closes the device.
 TEST_F(SdlCuePlayerTest, ClosingDoesNotWaitForTheCueStillSounding) {
-    const auto start = Clock::now();
     {
         SdlCuePlayer player = MakePlayer();
         player.PlayFile("long.wav", CueMode::Asynchronous);
+        device_.Advance(kCutAt);
     }
-    EXPECT_LT(Elapsed(start), kLong / 4);
-}
-
-TEST_F(SdlCuePlayerTest, FallsBackToTheSilentDeviceWhenNoneOpens) {
-    // A driver that no system has stands for a machine without sound.
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before != nullptr ? before : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    {
-        SdlCuePlayer player = MakePlayer();
-        const milliseconds took = Play(player, "short.wav", CueMode::Synchronous);
-        EXPECT_GE(took, kShort * 9 / 10);
-        EXPECT_LE(took, kShort + SdlCuePlayer::kMaxOverrun + kSlack);
-        EXPECT_EQ(player.DriverName(), "dummy");
-    }
-    if (before != nullptr) {
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        ::unsetenv("SDL_AUDIODRIVER");
-    }
+    EXPECT_FALSE(device_.IsOpen());
+    EXPECT_EQ(device_.Elapsed(), kCutAt + milliseconds(8));
+    EXPECT_EQ(device_.Heard(),
+              Joined(Head(long_, kCutAtSample), CutOver(long_, kCutAtSample, {}, kFadeSamples)));
 }
 
 // Lets go a reader that waits for a writer on the pipe at `path`, if one does.
@@ -370,11 +348,11 @@ void ReleaseReader(const std::filesystem::path& path) {
 // refuse one.
 constexpr milliseconds kHung{10000};
 
-// Plays a cue and tells how long the call took. A watchdog fails the test if the call has
-// not returned within kHung, and then calls `release` to let go whatever it waits on. (The
-// call itself stays on this thread: the game makes every call from its one thread.)
-milliseconds PlayOrFail(SdlCuePlayer& player, const std::string& name, CueMode mode,
-                        const std::function<void()>& release) {
+// Plays a cue. A watchdog fails the test if the call has not returned within kHung of the
+// machine's clock, and then calls `release` to let go whatever it waits on. (The call itself
+// stays on this thread: the game makes every call from its one thread.)
+void PlayOrFail(SdlCuePlayer& player, const std::string& name, CueMode mode,
+                const std::function<void()>& release) {
     std::promise<void> returned;
     std::future<void> hasReturned = returned.get_future();
     std::atomic<bool> hung{false};
@@ -384,15 +362,12 @@ milliseconds PlayOrFail(SdlCuePlayer& player, const std::string& name, CueMode m
             release();
         }
     });
-    const auto start = Clock::now();
     player.PlayFile(name, mode);
-    const milliseconds took = Elapsed(start);
     returned.set_value();
     watchdog.join();
     if (hung) {
         ADD_FAILURE() << name << " held the game for more than " << kHung.count() << " ms";
     }
-    return took;
 }
 
 // Whatever lies in a cue's place, the call returns at once and the box or letter that
@@ -421,7 +396,8 @@ TEST_F(SdlCuePlayerTest, HostileCueFileIsSilenceAtOnce) {
     ASSERT_GT(oversize.size(), kLargestCueFile);
     WriteBytes(dir_ / "oversize.wav", oversize);
     // Small on disk but long: 11 s at 8 kHz, 8-bit mono, 88 kB.
-    WriteWav(dir_ / "overlong.wav", {"u8 mono 8 kHz", 1, 1, 8000, 8},
+    constexpr WavFormat kSmall{"u8 mono 8 kHz", 1, 1, 8000, 8};
+    WriteWav(dir_ / "overlong.wav", kSmall,
              std::chrono::duration_cast<milliseconds>(kLongestCue) + milliseconds(1000));
     const char* const names[] = {"pipe.wav",   "held-pipe.wav", "zero.wav",    "urandom.wav",
                                  "folder.wav", "oversize.wav",  "overlong.wav"};
@@ -431,19 +407,24 @@ TEST_F(SdlCuePlayerTest, HostileCueFileIsSilenceAtOnce) {
             SCOPED_TRACE(std::string(name) + (mode == CueMode::Synchronous ? " sync" : " async"));
             player.PlayFile("long.wav", CueMode::Asynchronous);
             waits_.clear();
-            EXPECT_LT(PlayOrFail(player, name, mode, [&] { letGo(dir_ / name); }), kAtOnce);
+            const auto before = device_.Elapsed();
+            PlayOrFail(player, name, mode, [&] { letGo(dir_ / name); });
             EXPECT_TRUE(waits_.empty());
-            // Silence, and the cue that was sounding is cut off as by any new cue.
-            EXPECT_LE(player.QueuedBytes(), kFadeBytes);
+            EXPECT_EQ(device_.Elapsed(), before);
+            // Silence, and the cue that was sounding is cut off as by any new cue: here
+            // before the device took any of it.
+            EXPECT_EQ(device_.Queued(), CutOver(long_, 0, {}, kFadeSamples));
+            device_.Advance(milliseconds(10)); // the fade is played
+            EXPECT_EQ(player.QueuedBytes(), 0u);
         }
     }
     if (const int fd = heldPipe.exchange(-1); fd >= 0) {
         ::close(fd);
     }
     // The longest cue allowed still plays to its end: the cap is not set too low.
-    WriteWav(dir_ / "longest.wav", {"u8 mono 8 kHz", 1, 1, 8000, 8}, kLongestCue);
+    WriteWav(dir_ / "longest.wav", kSmall, kLongestCue);
     player.PlayFile("longest.wav", CueMode::Asynchronous);
-    EXPECT_GT(player.QueuedBytes(), QueueBytesFor(kLongestCue) * 9 / 10);
+    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kLongestCue));
 }
 
 // The highest address-space use of this process so far, in kB.
@@ -470,42 +451,36 @@ TEST_F(SdlCuePlayerTest, HeaderThatClaimsMoreThanTheFileHoldsPlaysWhatIsThere) {
     SdlCuePlayer player = MakePlayer();
     const long before = PeakVirtualKb();
     player.PlayFile("lying.wav", CueMode::Asynchronous);
-    // The device starts at once and may have taken its first buffer already: what is left
-    // in the queue is at most the file's own samples, never what the header claims.
-    const std::uint32_t queued = player.QueuedBytes();
-    EXPECT_LE(queued, QueueBytesFor(kShort));
-    EXPECT_GT(queued, QueueBytesFor(kShort) / 2);
+    EXPECT_EQ(device_.Queued(), short_);
     EXPECT_LT(PeakVirtualKb() - before, 256 * 1024) << "kB of address space reserved";
     // Played from memory the second time, and as long as the file is.
-    const milliseconds took = Play(player, "lying.wav", CueMode::Synchronous);
-    EXPECT_GE(took, kShort * 9 / 10);
-    EXPECT_LE(took, kShort + SdlCuePlayer::kMaxOverrun + kSlack);
+    player.PlayFile("lying.wav", CueMode::Synchronous);
+    EXPECT_EQ(waits_, Waits{kShort});
 }
 
 // A cue is remembered only while its file stays the same: a file rewritten, swapped for a
 // pipe or put back while the game runs is played as it now is.
 TEST_F(SdlCuePlayerTest, CueFileChangedWhileTheGameRunsIsReadAgain) {
     SdlCuePlayer player = MakePlayer();
-    const auto playedFor = [&player, this] {
-        return PlayOrFail(player, "cue.wav", CueMode::Synchronous,
-                          [this] { ReleaseReader(dir_ / "cue.wav"); });
-    };
-    const auto lasts = [](milliseconds took, milliseconds length) {
-        return took >= length * 9 / 10 && took <= length + SdlCuePlayer::kMaxOverrun + kSlack;
+    const auto waitsOfPlaying = [&player, this] {
+        waits_.clear();
+        PlayOrFail(player, "cue.wav", CueMode::Synchronous,
+                   [this] { ReleaseReader(dir_ / "cue.wav"); });
+        return waits_;
     };
     WriteWav(dir_ / "cue.wav", kGameFormat, kShort);
-    EXPECT_PRED2(lasts, playedFor(), kShort);
+    EXPECT_EQ(waitsOfPlaying(), Waits{kShort});
     // Rewritten in place, twice as long.
     WriteWav(dir_ / "cue.wav", kGameFormat, kShort * 2);
-    EXPECT_PRED2(lasts, playedFor(), kShort * 2);
+    EXPECT_EQ(waitsOfPlaying(), Waits{kShort * 2});
     // A pipe in its place.
     std::filesystem::remove(dir_ / "cue.wav");
     ASSERT_EQ(::mkfifo((dir_ / "cue.wav").c_str(), 0600), 0);
-    EXPECT_LT(playedFor(), kAtOnce);
+    EXPECT_EQ(waitsOfPlaying(), Waits{});
     // A short cue renamed over the pipe.
     WriteWav(dir_ / "next.wav", kGameFormat, kShort);
     std::filesystem::rename(dir_ / "next.wav", dir_ / "cue.wav");
-    EXPECT_PRED2(lasts, playedFor(), kShort);
+    EXPECT_EQ(waitsOfPlaying(), Waits{kShort});
 }
 
 } // namespace

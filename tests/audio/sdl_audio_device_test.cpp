@@ -1,0 +1,131 @@
+// The cue player on SDL's own devices, where the machine's clock runs: nothing here is
+// timed, each check waits for the state it expects (up to a deadline far beyond the
+// player's own times), so that a loaded machine makes the tests slower, not wrong.
+#include "audio/sdl_cue_player.h"
+#include "test_wav.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace kvarlin {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kShort{400};
+// Far more than any state below takes to come.
+constexpr std::chrono::seconds kDeadline{20};
+
+// Sets an environment variable for as long as it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* before = std::getenv(name)) {
+            before_ = before;
+            had_ = true;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_) {
+            ::setenv(name_, before_.c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::string before_;
+    bool had_ = false;
+};
+
+// Whether `done` comes true before kDeadline, looking every 10 ms.
+template <typename Condition> bool Eventually(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return true;
+}
+
+class SdlAudioDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kvarlin-sdl-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::create_directories(dir_);
+        WriteWav(dir_ / "short.wav", kGameFormat, kShort);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // The window's wait, as the game's is: it sleeps for the time asked.
+    static bool Sleep(milliseconds step) {
+        std::this_thread::sleep_for(step);
+        return true;
+    }
+
+    std::filesystem::path dir_;
+};
+
+// SDL's disk driver writes what the device plays to a file: the cue is there sample for
+// sample, and the device closes by itself once the cue and its grace time are over.
+TEST_F(SdlAudioDeviceTest, CueReachesTheDeviceAsItIsAndTheDeviceClosesOnceIdle) {
+    const std::filesystem::path output = dir_ / "device.raw";
+    {
+        const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        const ScopedEnv file("SDL_DISKAUDIOFILE", output.string());
+        SdlCuePlayer player(dir_, Sleep);
+        EXPECT_EQ(player.DriverName(), "disk");
+        EXPECT_FALSE(player.DeviceOpen());
+        player.PlayFile("short.wav", CueMode::Asynchronous);
+        EXPECT_TRUE(player.DeviceOpen());
+        EXPECT_TRUE(Eventually([&player] { return player.QueuedBytes() == 0; }));
+        EXPECT_TRUE(Eventually([&player] { return !player.DeviceOpen(); }))
+            << "the device stayed open";
+    }
+    std::ifstream in(output, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> played(bytes.size() / 2);
+    std::memcpy(played.data(), bytes.data(), played.size() * 2);
+    const std::vector<std::int16_t> cue = ToneSamples(kShort);
+    EXPECT_NE(std::search(played.begin(), played.end(), cue.begin(), cue.end()), played.end())
+        << "the device played " << played.size() << " samples, none of them the cue whole";
+}
+
+// A driver that no system has stands for a machine without sound: the player falls back to
+// SDL's silent device, on which a synchronous cue returns once it has been played.
+TEST_F(SdlAudioDeviceTest, FallsBackToTheSilentDeviceWhenNoneOpens) {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    int waits = 0;
+    SdlCuePlayer player(dir_, [&waits](milliseconds step) {
+        ++waits;
+        return Sleep(step);
+    });
+    player.PlayFile("short.wav", CueMode::Synchronous);
+    EXPECT_EQ(player.DriverName(), "dummy");
+    EXPECT_GE(waits, 1);
+    EXPECT_EQ(player.QueuedBytes(), 0u);
+}
+
+} // namespace
+} // namespace kvarlin
