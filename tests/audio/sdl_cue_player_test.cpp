@@ -40,9 +40,10 @@ constexpr milliseconds kShort{400}; // 17,640 samples
 constexpr milliseconds kLong{2000}; // 88,200 samples
 // A cue cut off fades out over kFade, 8 ms: 352 samples (352.8, the part sample dropped).
 constexpr std::size_t kFadeSamples = 352;
-// 300 ms into a cue the device has taken 13,230 of its samples.
-constexpr milliseconds kCutAt{300};
-constexpr std::size_t kCutAtSample = 13230;
+// 310 ms into a cue the device has taken 13,671 of its samples. (Not a whole number of the
+// tone's periods: a cut at another sample would not sound the same.)
+constexpr milliseconds kCutAt{310};
+constexpr std::size_t kCutAtSample = 13671;
 
 // `a` followed by `b`.
 Samples Joined(Samples a, const Samples& b) {
@@ -207,7 +208,7 @@ TEST_F(SdlCuePlayerTest, AsynchronousCueReturnsAtOnceAndPlaysOn) {
     EXPECT_EQ(device_.Heard(), Head(long_, 22050));
 }
 
-// 300 ms into the long cue another comes: the long one fades out from the sample the device
+// 310 ms into the long cue another comes: the long one fades out from the sample the device
 // was at, mixed into the start of the next, which is played whole.
 TEST_F(SdlCuePlayerTest, NewCueCutsOffTheOneStillSounding) {
     struct Case {
@@ -307,7 +308,7 @@ TEST_F(SdlCuePlayerTest, StalledDeviceDoesNotHoldASynchronousCue) {
     EXPECT_EQ(device_.Queued(), CutOver(long_, 0, {}, kFadeSamples));
 }
 
-// An Esc or a close 300 ms into a synchronous cue: the window's wait says the program is
+// An Esc or a close 310 ms into a synchronous cue: the window's wait says the program is
 // ending, and the cue stops there, fading out.
 TEST_F(SdlCuePlayerTest, SynchronousCueStopsWhenTheProgramEnds) {
     SdlCuePlayer player = MakePlayer();
