@@ -18,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 namespace kvarlin {
 namespace {
 
@@ -67,24 +65,18 @@ template <typename Condition> bool Eventually(Condition done) {
     return true;
 }
 
-class SdlAudioDeviceTest : public ::testing::Test {
+class SdlAudioDeviceTest : public CueFolderTest {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvarlin-sdl-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::create_directories(dir_);
+        CueFolderTest::SetUp();
         WriteWav(dir_ / "short.wav", kGameFormat, kShort);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // The window's wait, as the game's is: it sleeps for the time asked.
     static bool Sleep(milliseconds step) {
         std::this_thread::sleep_for(step);
         return true;
     }
-
-    std::filesystem::path dir_;
 };
 
 // SDL's disk driver writes what the device plays to a file: the cue is there sample for

@@ -56,17 +56,13 @@ Samples Head(const Samples& samples, std::size_t count) {
     return {samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
-class SdlCuePlayerTest : public ::testing::Test {
+class SdlCuePlayerTest : public CueFolderTest {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvarlin-cues-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::create_directories(dir_);
+        CueFolderTest::SetUp();
         WriteWav(dir_ / "short.wav", kGameFormat, kShort);
         WriteWav(dir_ / "long.wav", kGameFormat, kLong);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // The window's part, as the game's is: it sleeps for the time asked (here the device's
     // clock goes on by it), and tells the player when the program is ending.
@@ -94,7 +90,6 @@ protected:
     }
 
     FakeAudioDevice device_;
-    std::filesystem::path dir_;
     Waits waits_;
     std::function<void()> onWait_;
     bool ending_ = false;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace kvarlin {
 namespace {
 
@@ -66,6 +68,18 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
 void WriteWav(const std::filesystem::path& path, const WavFormat& format,
               std::chrono::milliseconds length) {
     WriteBytes(path, WavBytes(format, length));
+}
+
+void CueFolderTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kvarlin-cues-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+            info->name());
+    std::filesystem::create_directories(dir_);
+}
+
+void CueFolderTest::TearDown() {
+    std::filesystem::remove_all(dir_);
 }
 
 } // namespace kvarlin

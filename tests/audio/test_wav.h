@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -29,5 +31,14 @@ std::vector<std::int16_t> ToneSamples(std::chrono::milliseconds length);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 void WriteWav(const std::filesystem::path& path, const WavFormat& format,
               std::chrono::milliseconds length);
+
+// A test with a folder of its own for its cue files, named after the test, removed after it.
+class CueFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path dir_;
+};
 
 } // namespace kvarlin
