@@ -16,7 +16,7 @@ import wave
 
 RATE = 44100
 HEAD = RATE * 5 // 1000  # the cue's first 5 ms
-PIECE = RATE // 20  # 50 ms
+STEP = RATE // 100  # 10 ms
 
 recording, cue_file, click = sys.argv[1], sys.argv[2], float(sys.argv[3])
 with open(recording, "rb") as data:
@@ -57,13 +57,24 @@ if heard is None:
     sys.exit(1)
 lead = next(n for n in range(len(cue)) if cue[n] != 0)  # the file's silent first samples
 
-# Where the cue starts: its first 50 ms after the first 5 ms, found within 200 ms of the sound.
-piece = cue_raw[2 * HEAD:2 * (HEAD + PIECE)]
-found = find(piece, heard - lead - PIECE, heard - lead + RATE // 5)
-if found is None:
+# Where the cue starts: the first of its 10-ms pieces after the first 5 ms that the
+# recording holds whole, within 200 ms of the sound, less the piece's place in the cue. A
+# step the server made in the cue's first moments (a stream that has just started is the
+# likeliest to fall behind) only moves the search on to the next piece; the walk below then
+# counts it. Pieces that are nearly silent are passed over: they would match any quiet.
+begin = None
+for offset in range(HEAD, min(len(cue), RATE // 5) - STEP, STEP):
+    piece = cue[offset:offset + STEP]
+    if sum(1 for v in piece if abs(v) > 8) < STEP * 9 // 10:
+        continue
+    found = find(cue_raw[2 * offset:2 * (offset + STEP)], heard - lead - STEP,
+                 heard - lead + offset + RATE // 5)
+    if found is not None:
+        begin = found - offset
+        break
+if begin is None:
     print("the cue's start is not in the recording")
     sys.exit(1)
-begin = found - HEAD
 head = sum(1 for k in range(HEAD) if samples[begin + k] != cue[k])
 
 # The walk: on a sample that differs, the next 20 samples of the cue are looked for a little
