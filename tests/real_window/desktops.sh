@@ -67,16 +67,28 @@ case "$desktop" in
         ;;
 esac
 wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "$wm_pid" 2>/dev/null || fail "$wm_program did not start: $(tail -5 "$WORK/wm.log")"
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$wm_program is not managing"
-sleep 1
+# True once the window manager runs, or has ended.
+wm_up() { wm_running || ended "$wm_pid"; }
+poll 100 wm_up && ! ended "$wm_pid" || fail "$wm_program did not start: $(tail -5 "$WORK/wm.log")"
+
+# True when window $1 is managed: framed (_NET_FRAME_EXTENTS), in the stacking order, and
+# where it was when last asked ($placed holds that): the window manager has placed it.
+managed() {
+    local was=${placed:-}
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = ' || return 1
+    xprop -root _NET_CLIENT_LIST_STACKING | grep -qi "$(printf '0x%x' "$1")" || return 1
+    placed=$(xwininfo -id "$1" | grep -E 'Absolute|Width|Height' | tr -d ' \n')
+    [ "$placed" = "$was" ]
+}
+# Waits up to $2 tenths of a second until window $1 is managed.
+wait_managed() {
+    placed=""
+    poll "$2" managed "$1"
+}
 
 start_game
 [ -n "$window" ] || fail "no window"
+wait_managed "$window" 100 || fail "$wm_program did not manage the window"
 geometry() { xwininfo -id "$1" | sed -n "s/^ *$2: *//p"; }
 win_x=$(geometry "$window" "Absolute upper-left X")
 win_y=$(geometry "$window" "Absolute upper-left Y")
@@ -114,18 +126,27 @@ check_box() {
         fail "$what is not above the window in the stacking order"
     echo "ok: $what at $left,$top to $right,$bottom leaves the word and the status lines in sight"
 }
-# The box that opens within $1 tenths of a second, once it has settled on the screen.
+# The box that opens within $1 tenths of a second, once the window manager has placed it.
 settled_box() {
-    wait_box "$game" "$1" >/dev/null || return 1
-    sleep 0.5
-    boxes_of "$game" | tail -n 1
+    local found
+    found=$(wait_box "$game" "$1") || return 1
+    wait_managed "$found" 50 || true
+    echo "$found"
+}
+# True when window $1 has the keyboard.
+active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+# Gives box $1 the keyboard, as a click on it would.
+activate() {
+    xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
+    poll 20 active "$1" || true
 }
 # Answers every box that is open with Return until none is left.
 answer_boxes() {
     for _ in $(seq 6); do
         box=$(settled_box 10) || return 0
-        xdotool windowactivate "$box" 2>/dev/null || xdotool windowfocus "$box" 2>/dev/null || true
-        sleep 0.2
+        activate "$box"
         xdotool key Return 2>/dev/null || true
         wait_no_box "$game" 20 || true
     done
@@ -154,10 +175,11 @@ check_box "$box" "the length box"
 if [ -n "$shot" ]; then
     import -window root "$shot"
 fi
-# The window takes no input while the box is open: «новое слово» again opens nothing.
+# The window takes no input while the box is open: «новое слово» again opens nothing. That
+# nothing comes shows only over a time: half a second, cut short by a second box.
 click_button "$window" 55 160
-sleep 0.5
-[ "$(boxes_of "$game" | wc -l)" -eq 1 ] || fail "a click on the window opened another box"
+two_boxes() { [ "$(boxes_of "$game" | wc -l)" -gt 1 ]; }
+poll 5 two_boxes && fail "a click on the window opened another box"
 answer_boxes
 kill -0 "$game" 2>/dev/null || fail "the game ended"
 
@@ -165,8 +187,7 @@ kill -0 "$game" 2>/dev/null || fail "the game ended"
 click_button "$window" 157 122
 box=$(settled_box 100) || fail "no box asking for a letter"
 check_box "$box" "the letter box"
-xdotool windowactivate "$box" 2>/dev/null || true
-sleep 0.2
+activate "$box"
 xdotool key Escape
 wait_no_box "$game" 50 || fail "Esc did not close the letter box"
 
@@ -179,7 +200,14 @@ kill -0 "$game" 2>/dev/null || fail "the game ended"
 
 # A fullscreen asked through the window manager is undone: the window keeps its size.
 wmctrl -i -r "$window" -b add,fullscreen
-sleep 1.5
+# The window manager handles requests in turn: once the next one has taken, the fullscreen
+# has been taken or refused; if taken, the game undoes it, which is waited for.
+wmctrl -i -r "$window" -b add,skip_pager
+state_has() { xprop -id "$window" _NET_WM_STATE | grep -q "$1"; }
+poll 50 state_has SKIP_PAGER || fail "$wm_program took no state after the fullscreen request"
+window_size() { echo "$(geometry "$window" Width)x$(geometry "$window" Height)"; }
+fixed_size() { [ "$(window_size)" = "${win_w}x${win_h}" ] && ! state_has FULLSCREEN; }
+poll 50 fixed_size || true
 [ "$(geometry "$window" Width)x$(geometry "$window" Height)" = "${win_w}x${win_h}" ] ||
     fail "after a fullscreen request the window is $(geometry "$window" Width)x$(geometry "$window" Height)"
 xprop -id "$window" _NET_WM_STATE | grep -q FULLSCREEN && fail "the window is still fullscreen"
@@ -187,11 +215,7 @@ echo "ok: a fullscreen request left the window at ${win_w}x${win_h} (client area
 
 # A second start while the window is minimised brings it back.
 xdotool windowminimize "$window"
-for _ in $(seq 50); do
-    xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN && break
-    sleep 0.1
-done
-xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN || fail "the window did not minimise"
+poll 50 state_has HIDDEN || fail "the window did not minimise"
 start=$(date +%s%N)
 status=0
 timeout 10 "$WORK/program/kvarlin" >"$WORK/second.txt" 2>&1 || status=$?
@@ -199,15 +223,10 @@ elapsed=$((($(date +%s%N) - start) / 1000000))
 [ "$status" -eq 0 ] || fail "the second copy ended with status $status"
 [ ! -s "$WORK/second.txt" ] || fail "the second copy wrote: $(cat "$WORK/second.txt")"
 [ "$elapsed" -lt 3000 ] || fail "the second copy took $elapsed ms"
-for _ in $(seq 50); do
-    if ! xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN &&
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; then
-        break
-    fi
-    sleep 0.1
-done
-xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN && fail "the window is still minimised"
-[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] || fail "the window is not active"
+back() { ! state_has HIDDEN && active "$window"; }
+poll 50 back || true
+state_has HIDDEN && fail "the window is still minimised"
+active "$window" || fail "the window is not active"
 echo "ok: a second start ended after $elapsed ms and brought the minimised window back"
 kill -0 "$game" 2>/dev/null || fail "the first copy ended"
 
@@ -222,7 +241,7 @@ game=$!
 GAME_PIDS=$game
 box=$(window_of "$game") || true
 [ -n "$box" ] || fail "no box about the missing word file"
-sleep 0.5
+wait_managed "$box" 50 || true
 read -r left top right bottom <<<"$(framed "$box")"
 middle_x=$(((left + right) / 2)) middle_y=$(((top + bottom) / 2))
 [ "$middle_x" -ge 482 ] && [ "$middle_x" -le 542 ] && [ "$middle_y" -ge 354 ] &&

@@ -51,16 +51,9 @@ plant "$program/sound/sound.wav" fifo
 start_traced "$program/kvarlin" "$CALLS" "$log"
 [ -n "$window" ] || fail "no window with the cues replaced; $(traced_state)"
 click_new_word "cues replaced"
-answer_box() { # types $1 (maybe nothing) into the box on top, then Return
-    focus_top "$game"
-    [ -z "$1" ] || xdotool type --delay 20 "$1"
-    xdotool key Return
-    sleep 0.3
-}
-answer_box ""                   # the length box; then new.wav
+answer_within 50 "" || fail "cues replaced: the length box closed unanswered" # then new.wav
 click_button "$window" 156 123 # «ход»: sound.wav, then the letter box
-wait_box "$game" 50 >/dev/null || fail "cues replaced: «ход» gave no box: the game hangs"
-answer_box "о"
+answer_within 50 "о" || fail "cues replaced: «ход» gave no box: the game hangs"
 end_traced Escape 8
 [ "$EXIT_STATUS" -eq 0 ] || fail "cues replaced: exit status $EXIT_STATUS"
 only_looked_at "$log" /sound/new.wav

@@ -23,13 +23,10 @@ for how in Escape close; do
     focus_top "$game"
     xdotool key Return
     wait_no_box "$game" 50 || fail "$how: the length box did not close"
-    click_button "$window" 263 160 # «скажу слово»
-    wait_box "$game" 50 >/dev/null || fail "$how: «скажу слово» asked for no word"
-    focus_top "$game"
-    xdotool type "xyz" # never a word of the list: the wrong word's cue plays
-    xdotool key Return
-    wait_no_box "$game" 50 || fail "$how: the word box did not close"
-    sleep 0.5 # well inside the cue
+    say_wrong_word "$how: "
+    # The mark of the measurement: the end is asked for well inside the cue, which shows no
+    # sign of its own from outside while it plays (it began as the word box closed).
+    sleep 0.5
     xdotool windowfocus "$window"
     if [ "$how" = Escape ]; then
         xdotool key Escape
@@ -49,6 +46,7 @@ for how in Escape close; do
     [ "$took" -le "$BOUND_MS" ] || fail "$how: the process ended $took ms after, over $BOUND_MS ms: the cue held it"
     grep -q . "$WORK/out.txt" && fail "$how: the game wrote: $(cat "$WORK/out.txt")"
 
+    # What is checked: a copy started 0.3 s after the end, not as soon as the name is free.
     sleep 0.3
     start_game
     [ -n "$window" ] || fail "$how: a copy started 0.3 s after the end showed no window"

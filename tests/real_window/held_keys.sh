@@ -17,12 +17,28 @@ check_key_repeat
 start_accessibility_bus
 start_game_active
 
-# Holds key $1 down for $2 seconds.
+# Holds key $1 down for $2 seconds: the hold is what is tried.
 hold() {
     xdotool keydown "$1"
     sleep "$2"
     xdotool keyup "$1"
-    sleep 0.5 # time for anything the repeats left behind to show
+}
+# F2 pressed in the window: the game takes keys in the order they came, so once F2's box
+# «Ход: N» is up, every repeat of the hold before it has been handled, and what it did shows.
+# That box, the only one open, is closed again. $1 names the hold for a failure.
+after_the_repeats() {
+    xdotool windowactivate --sync "$window"
+    xdotool key F2
+    if ! box=$(wait_box "$game" 50); then
+        ended "$game" && fail "$1 ended the game"
+        fail "F2 after $1 brought no box"
+    fi
+    moves_box() { accessible_texts "$game" | grep -qE '^label: Ход: [0-9]+$'; }
+    poll 30 moves_box && [ "$(boxes_of "$game" | wc -l)" -eq 1 ] ||
+        fail "a box is open after $1 besides F2's: $(accessible_texts "$game")"
+    xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+    xdotool key Return
+    wait_box_closed "$game" "$box" 50 || fail "Return did not close F2's box after $1"
 }
 bucks_are() {
     wait_text "$game" 30 "label: у вас $1 буксов" ||
@@ -32,8 +48,8 @@ bucks_are() {
 xdotool key F2
 box_up "F2"
 hold Escape 1.2
-kill -0 "$game" 2>/dev/null || fail "Esc held on the box of F2 ended the game"
-[ -z "$(boxes_of "$game")" ] || fail "the box of F2 is still open after Esc"
+wait_no_box "$game" 30 || fail "the box of F2 is still open after Esc"
+after_the_repeats "Esc held on the box of F2"
 echo "ok: Esc held on the box of F2 closed the box, and the game goes on"
 
 click_button "$window" 55 160 # «новое слово»
@@ -44,7 +60,8 @@ click_button "$window" 55 160
 box_up "«новое слово» on the first word"
 bucks_are -40 "the first word given up"
 hold Return 1.5
-[ -z "$(boxes_of "$game")" ] || fail "a box is open after Enter held on the length box"
+wait_no_box "$game" 30 || fail "a box is open after Enter held on the length box"
+after_the_repeats "Enter held on the length box"
 bucks_are -40 "Enter held on the length box"
 echo "ok: Enter held on the length box gave up no further word"
 

@@ -56,10 +56,15 @@ move_with_cue() {
     xdotool windowactivate --sync "$window"
 }
 # Fails if process $1 shows a box while the cue surely still plays: up to 1.8 s of its 2 s
-# after $answered. A loaded machine may look less often, never too late.
+# after $answered. A box counts only if the look that found it was over by then: a loaded
+# machine may look less often and more slowly, never too late.
 no_box_during_cue() {
-    while [ $(($(now_ms) - answered)) -lt 1800 ]; do
-        [ -z "$(boxes_of "$1")" ] || fail "$2"
+    local boxes looked
+    while :; do
+        boxes=$(boxes_of "$1")
+        looked=$(($(now_ms) - answered))
+        [ "$looked" -lt 1800 ] || return 0
+        [ -z "$boxes" ] || fail "$2"
         sleep 0.05
     done
 }
@@ -70,6 +75,8 @@ xdotool key Return
 wait_no_box "$game" 50 || fail "the length box did not close"
 
 move_with_cue
+# The input is made inside the cue, which shows no sign of its own while it plays: 0.3 s
+# after it began (with the letter box's close), well before its end.
 sleep 0.3
 xdotool key F2
 no_box_during_cue "$game" "F2 got its box while the cue played"
@@ -80,9 +87,9 @@ xdotool key Return
 wait_no_box "$game" 50 || fail "the box of F2 did not close"
 
 move_with_cue
-sleep 0.3
+sleep 0.3                      # inside the cue, as above
 click_button "$window" 157 123 # «ход»
-sleep 0.2
+sleep 0.2                      # the second click apart from the first, as a player's are
 click_button "$window" 55 160 # «новое слово»
 no_box_during_cue "$game" "a click ran while the cue played"
 box_up "the clicks during the cue"
@@ -90,12 +97,9 @@ box_up "the clicks during the cue"
     fail "the first box after the cue is «$(xdotool getwindowname "$box")», not the letter box of «ход»"
 letter_box=$box
 xdotool key Escape # no letter: the move is given back, and the next click runs at once
-for _ in $(seq 1 50); do
-    box=$(boxes_of "$game" | tail -n 1)
-    [ -n "$box" ] && [ "$box" != "$letter_box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] && [ "$box" != "$letter_box" ] || fail "the second click during the cue brought no box"
+next_box() { has_box "$game" && [ "$found" != "$letter_box" ]; }
+poll 50 next_box || fail "the second click during the cue brought no box"
+box=$found
 [ "$(xdotool getwindowname "$box")" = "Игра" ] || fail "the second box is not the length box"
 wait_text "$game" 30 "label: В слове 5 букв" || fail "the second box is not the length box"
 # 10 bucks, 10 for each of the two letters opened, 50 for the word given up.

@@ -268,19 +268,43 @@ $(diff <(echo "$1") <(echo "$after"))"
 $stray"
 }
 
-# Presses key $1 up to $2 times, into the box on top or the window, until the game has ended
-# (each press may first close a box); then waits up to 15 s for the end and takes its status.
-press_until_ended() {
+# Presses key $1 up to $2 times, into the box on top or the window of the game ($game), until
+# the game has ended; each press may first close a box.
+press_until_gone() {
     for _ in $(seq 1 "$2"); do
-        kill -0 "$game" 2>/dev/null || break
+        ! ended "$game" || break
         focus_top "$game"
         pressed_on=$top
         xdotool key "$1" 2>/dev/null || true
         # The press has acted once the window it went to is gone or the game has ended.
         poll 20 top_gone "$game" "$pressed_on" || true
     done
+}
+
+# press_until_gone, then waits up to 15 s for the end and takes its status.
+press_until_ended() {
+    press_until_gone "$1" "$2"
     wait_exit "$game" 15 || fail "the game did not end on $1"
     GAME_PIDS=""
+}
+
+# Waits up to $1 tenths of a second for a box of the game, types reply $2 (maybe none) into
+# it, presses Return, and waits up to 15 s until that box has closed; false if no box came.
+answer_within() {
+    box=$(wait_box "$game" "$1") || return 1
+    xdotool mousemove --window "$box" 8 8 windowfocus --sync "$box" 2>/dev/null || true
+    if [ -n "$2" ]; then
+        xdotool type --delay 20 "$2"
+    fi
+    xdotool key Return
+    wait_box_closed "$game" "$box" 150 || fail "the box answered with «$2» stayed open"
+}
+
+# «скажу слово» with «xyz», never a word of the list: once its box has closed, the wrong
+# word's cue plays. $1 opens the failure messages.
+say_wrong_word() {
+    click_button "$window" 263 160 # «скажу слово»
+    answer_within 50 xyz || fail "$1«скажу слово» asked for no word"
 }
 
 # True once process $1 has ended: gone, or a zombie that its parent (this script) has not

@@ -31,16 +31,7 @@ click() {
 answer() {
     answer_within "$soon" "$1" || fail "no box to answer with «$1»"
 }
-# The same for a box that may or may not come within $1 tenths of a second; false if none.
-answer_within() {
-    box=$(wait_box "$game" "$1") || return 1
-    xdotool mousemove --window "$box" 8 8 windowfocus --sync "$box" 2>/dev/null || true
-    if [ -n "$2" ]; then
-        xdotool type --delay 20 "$2"
-    fi
-    xdotool key Return
-    wait_box_closed "$game" "$box" "$soon" || fail "the box answered with «$2» stayed open"
-}
+# answer_within (lib.sh) is the same for a box that may or may not come.
 new_word() { click 55 160; answer ""; }
 # A letter: it opens where the word holds it, with no box unless the word is then solved.
 move() { click 156 123; answer "$1"; }

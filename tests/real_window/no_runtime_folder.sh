@@ -15,25 +15,15 @@ readonly CALLS=creat,open,openat,openat2,mkdir,mkdirat,mknod,mknodat,link,linkat
 
 start_traced "$WORK/program/kvarlin" "$CALLS" "$log"
 [ -n "$window" ] || fail "no window: $(cat "$WORK/out.txt")"
-answer_box() { # types $1 (maybe nothing) into the box on top, then Return
-    focus_top "$game"
-    [ -z "$1" ] || xdotool type --delay 20 "$1"
-    xdotool key Return
-    sleep 0.3
-}
 click_button "$window" 55 160 # «новое слово»
-wait_box "$game" 50 >/dev/null || fail "«новое слово» gave no box"
-answer_box ""
-for letter in о а; do
+answer_within 50 "" || fail "«новое слово» gave no box"
+for letter in о а; do # a move shows no box after its letter, but for a solved word
     click_button "$window" 156 123 # «ход»
-    wait_box "$game" 50 >/dev/null || fail "«ход» gave no box"
-    answer_box "$letter"
-    answer_box ""
+    answer_within 50 "$letter" || fail "«ход» gave no box"
 done
 click_button "$window" 263 160 # «скажу слово»
-wait_box "$game" 50 >/dev/null || fail "«скажу слово» gave no box"
-answer_box "кот"
-answer_box ""
+answer_within 50 "кот" || fail "«скажу слово» gave no box"
+answer_within 150 "" || fail "no box after the word was said" # a wrong word's after its cue
 end_traced Escape 10
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS: $(cat "$WORK/out.txt")"
 

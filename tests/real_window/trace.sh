@@ -16,23 +16,25 @@ start_traced() {
     tracer=$!
     GAME_PIDS="$tracer"
     game=""
-    for _ in $(seq 1 100); do
-        game=$(pgrep -P "$tracer" | head -n 1 || true)
-        [ -n "$game" ] && break
-        sleep 0.05
-    done
-    [ -n "$game" ] || fail "strace did not start the game: $(cat "$WORK/out.txt")"
+    poll 50 traced_child || fail "strace did not start the game: $(cat "$WORK/out.txt")"
     GAME_PIDS="$game $tracer"
     # Asked again and again rather than with xdotool's --sync, which gives up at the first
     # X error (a window of the toolkit's that goes away while it looks); up to 40 s, since a
     # traced game on a loaded machine is slower than the game alone.
     window=""
-    for _ in $(seq 1 200); do
-        window=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1 || true)
-        [ -n "$window" ] && break
-        kill -0 "$game" 2>/dev/null || break
-        sleep 0.2
-    done
+    poll 400 traced_window || true
+}
+
+# True once strace has started the game; its pid is in $game.
+traced_child() {
+    game=$(pgrep -P "$tracer" | head -n 1 || true)
+    [ -n "$game" ]
+}
+
+# True once the traced game shows a window (its id in $window) or has ended.
+traced_window() {
+    window=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] || ended "$game"
 }
 
 # What is known of the traced game, for a failure's message.
@@ -42,15 +44,10 @@ traced_state() {
     echo "its windows: $(xdotool search --pid "$game" 2>&1 | tr '\n' ' ')"
 }
 
-# Presses key $1 up to $2 times until the traced game has ended; its status (strace gives
-# the game's own) is in $EXIT_STATUS.
+# Presses key $1 up to $2 times until the traced game has ended (press_until_gone); its
+# status (strace gives the game's own) is in $EXIT_STATUS.
 end_traced() {
-    for _ in $(seq 1 "$2"); do
-        kill -0 "$game" 2>/dev/null || break
-        focus_top "$game"
-        xdotool key "$1" 2>/dev/null || true
-        sleep 0.4
-    done
+    press_until_gone "$1" "$2"
     wait_exit "$tracer" 20 || fail "the game did not end on $1"
     GAME_PIDS=""
 }

@@ -148,6 +148,25 @@ if [ -n "$shot" ]; then
     note "screenshot in $shot"
 fi
 
+# The part of the screen where box $box covers the window, as WxH+X+Y; empty if none.
+overlap() {
+    local b w left top right bottom
+    b=($(xdotool getwindowgeometry --shell "$box" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=//p'))
+    w=($(xdotool getwindowgeometry --shell "$window" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=//p'))
+    left=$((b[0] > w[0] ? b[0] : w[0])) top=$((b[1] > w[1] ? b[1] : w[1]))
+    right=$((b[0] + b[2] < w[0] + w[2] ? b[0] + b[2] : w[0] + w[2]))
+    bottom=$((b[1] + b[3] < w[1] + w[3] ? b[1] + b[3] : w[1] + w[3]))
+    [ "$right" -le "$left" ] || [ "$bottom" -le "$top" ] ||
+        echo "$((right - left))x$((bottom - top))+$left+$top"
+}
+# The screen's pixels in area $1 (WxH+X+Y), as a checksum.
+pixels() { import -window root -crop "$1" rgb:- 2>/dev/null | md5sum; }
+covered=""
+if [ -n "$window_shot" ]; then
+    covered=$(overlap)
+    [ -z "$covered" ] || boxed=$(pixels "$covered")
+fi
+
 # Return closes the box; the game goes on.
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
@@ -156,7 +175,9 @@ kill -0 "$game_pid" 2>/dev/null || fail "the game ended when the box was closed"
 note "Return closed the box"
 if [ -n "$window_shot" ]; then
     mkdir -p "$(dirname "$window_shot")"
-    sleep 0.3 # the window repaints where the box was
+    # The window repaints where the box was: the picture waits until the box is gone from it.
+    repainted() { [ "$(pixels "$covered")" != "$boxed" ]; }
+    [ -z "$covered" ] || poll 50 repainted || fail "the window still shows the box"
     import -window "$window" "$window_shot" || fail "no picture of the window"
     note "picture of the window in $window_shot"
 fi

@@ -52,12 +52,11 @@ start_xvfb
 prepare_dirs
 # The sink takes the cues' own format, so that nothing is resampled or mixed on the way.
 sink="sink_name=kvarlin rate=44100 channels=1 format=s16le"
+server_answers() {
+    pactl info >/dev/null 2>&1
+}
 server_up() {
-    for _ in $(seq 1 100); do
-        pactl info >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    fail "$SERVER did not start: $(cat "$WORK"/server*.log)"
+    poll 100 server_answers || fail "$SERVER did not start: $(cat "$WORK"/server*.log)"
 }
 case $SERVER in
 pulseaudio)
@@ -76,12 +75,19 @@ pipewire)
         3>"$WORK/bus" 4>"$WORK/bus.pid" >/dev/null
     SERVER_PIDS=$(cat "$WORK/bus.pid")
     export DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus")
-    for program in pipewire wireplumber pipewire-pulse; do
-        "$program" >"$WORK/server-$program.log" 2>&1 &
+    start_server_program() {
+        "$1" >"$WORK/server-$1.log" 2>&1 &
         SERVER_PIDS="$! $SERVER_PIDS"
-        sleep 0.3
-    done
+    }
+    # The session manager and the PulseAudio server are PipeWire's clients: they start once
+    # its socket is there. The default sink is kept in the manager's "default" metadata.
+    start_server_program pipewire
+    poll 100 test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "pipewire did not start: $(cat "$WORK"/server*.log)"
+    start_server_program wireplumber
+    start_server_program pipewire-pulse
     server_up
+    default_metadata() { pw-metadata -n default 2>/dev/null | grep -q 'Found "default"'; }
+    poll 100 default_metadata || fail "wireplumber did not start: $(cat "$WORK"/server*.log)"
     pactl load-module module-null-sink "$sink" >/dev/null
     pactl set-default-sink kvarlin
     ;;
@@ -113,7 +119,7 @@ now() {
 
 start_game
 [ -n "$window" ] || fail "the game showed no window"
-sleep 3
+sleep 3 # the measurement's window: the idle game 3 to 8 s after its start
 idle=$(wakeups 5)
 echo "idle, 3-8 s after start: wake-ups a second: $idle"
 echo "  streams: $(streams | tr '\n' ' ') sink: $(sink_state)"
@@ -122,14 +128,20 @@ echo "  streams: $(streams | tr '\n' ' ') sink: $(sink_state)"
 
 python3 "$here/record.py" kvarlin.monitor "$WORK/monitor.raw" &
 RECORD_PID=$!
-for _ in $(seq 1 100); do
-    [ -f "$WORK/monitor.raw.times" ] && [ "$(wc -l <"$WORK/monitor.raw.times")" -ge 10 ] && break
-    sleep 0.1
-done
-[ "$(wc -l <"$WORK/monitor.raw.times")" -ge 10 ] || fail "the monitor records nothing"
+recording() {
+    [ -f "$WORK/monitor.raw.times" ] && [ "$(wc -l <"$WORK/monitor.raw.times")" -ge 10 ]
+}
+poll 100 recording || fail "the monitor records nothing"
+# find_cue.py's verdict on cue $1 (a file in sound/), the first sound after time $2, in the
+# recording so far.
+cue_heard() {
+    python3 "$here/find_cue.py" "$WORK/monitor.raw" "$WORK/program/sound/$1" "$2" >/dev/null
+}
 clicked=$(now)
 click_button "$window" 55 160 # «новое слово»: new.wav, then the length box
 wait_box "$game" 50 >/dev/null || fail "no box with the word's length"
+# The measurement: the move's cue comes about 1.4 s after the first, while a stream that a
+# cue has just used may still be about.
 sleep 1.2
 focus_top "$game"
 xdotool key Return
@@ -138,16 +150,13 @@ wait_no_box "$game" 50 || fail "the length box did not close"
 later=$(now)
 click_button "$window" 157 122 # «ход»: sound.wav, then the letter box
 wait_box "$game" 50 >/dev/null || fail "no box for the letter"
-sleep 0.5
+# The cue whole at the server before the next one may start (missed below if it never is).
+poll 30 cue_heard sound.wav "$later" || true
 focus_top "$game"
 xdotool key Escape
 wait_no_box "$game" 50 || fail "the letter box did not close"
 
-click_button "$window" 263 160 # «скажу слово»
-wait_box "$game" 50 >/dev/null || fail "«скажу слово» asked for no word"
-focus_top "$game"
-xdotool type "xyz"
-xdotool key Return # a wrong word: its 3-s cue holds the game
+say_wrong_word "" # its 3-s cue holds the game
 # The stream as the mixer shows it, read as soon as it runs (on a loaded machine the cue
 # may be over by the end of the count of wake-ups below).
 running() { streams | grep -q RUNNING; }
@@ -167,6 +176,7 @@ cue_ended=$(now)
 focus_top "$game"
 xdotool key Return
 wait_no_box "$game" 50 || fail "the wrong word's box did not close"
+# The measurement's mark: 3 s after the cue's end.
 sleep "$(awk -v e="$cue_ended" -v n="$(now)" 'BEGIN {d = e + 3 - n; print (d > 0 ? d : 0)}')"
 held=$(streams)
 echo "3 s after the cue: streams: $(echo "$held" | tr '\n' ' ') sink: $(sink_state)"
@@ -181,11 +191,10 @@ echo "idle, 3-8 s after the cue: wake-ups a second: $idle"
 again=$(now)
 click_button "$window" 157 122 # «ход» once more, after the idle time
 wait_box "$game" 50 >/dev/null || fail "no box for the letter"
-sleep 0.5
+poll 30 cue_heard sound.wav "$again" || true # the recording holds the whole cue
 focus_top "$game"
 xdotool key Escape
 wait_no_box "$game" 50 || fail "the letter box did not close"
-sleep 0.3
 
 kill -TERM "$RECORD_PID"
 wait "$RECORD_PID" 2>/dev/null || true

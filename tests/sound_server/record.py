@@ -33,5 +33,8 @@ with open(out, "wb") as data, open(out + ".times", "w") as times:
         data.write(block)
         offset += len(block)
         times.write(f"{now:.6f} {offset}\n")
+        # Read while it grows: a block's time is never on disk before its samples.
+        data.flush()
+        times.flush()
 parec.terminate()
 parec.wait()
