@@ -40,8 +40,20 @@ for file in "$words_txt" "$denied_tsv"; do
     fi
 done
 
+# The bands' lengths as the word-list tool names them, «short (3-7 letters)», «long (11+
+# letters)», which are the draw's own: from its check of a one-word list, one band a line.
+bands=""
+if [ -x "$words_tool" ]; then
+    probe=$(mktemp -d)
+    echo кот >"$probe/list.txt"
+    "$words_tool" encode --force "$probe/list.txt" "$probe/list.dat" >/dev/null 2>&1
+    bands=$("$words_tool" check "$probe/list.dat" 2>/dev/null |
+        sed -n 's/^ *\(short\|medium\|long\) (\([0-9+-]*\) letters):.*/\1 \2/p')
+    rm -rf "$probe"
+fi
+
 # The text checks: letters, line ends, duplicates, band counts, line limit, denied words.
-if ! python3 - "$words_txt" "$denied_tsv" <<'PY'
+if ! python3 - "$words_txt" "$denied_tsv" "$bands" <<'PY'
 import re
 import sys
 
@@ -49,6 +61,20 @@ path = sys.argv[1]
 denied_path = sys.argv[2]
 raw = open(path, 'rb').read()
 problems = []
+
+# Each band's span as written ("3-7", "11+") and its least and most length.
+bands = {}
+for line in sys.argv[3].splitlines():
+    name, span = line.split()
+    least, _, most = span.rstrip('+').partition('-')
+    bands[name] = (span, int(least), int(most) if most else float('inf'))
+if sorted(bands) != ['long', 'medium', 'short']:
+    print(f'FAIL: kvarlin-words does not name the three bands: {sys.argv[3]!r}')
+    sys.exit(1)
+
+
+def in_band(name, word):
+    return bands[name][1] <= len(word) <= bands[name][2]
 
 def problem(text):
     problems.append(text)
@@ -88,19 +114,17 @@ if len(lines) > 32773:
 
 # The last five lines are never drawn, so the bands are counted without them.
 drawable = lines[:-5]
-short = sum(1 for w in drawable if 3 <= len(w) <= 7)
-medium = sum(1 for w in drawable if 8 <= len(w) <= 10)
-long_ = sum(1 for w in drawable if len(w) >= 11)
-too_short = [w for w in lines if 0 < len(w) < 3]
-print(f'lines: {len(lines)}; drawable: short {short}, medium {medium}, long {long_}')
-if short < 2000:
-    problem(f'{short} drawable short words (3-7 letters), at least 2000 wanted')
-if medium < 1400:
-    problem(f'{medium} drawable medium words (8-10 letters), at least 1400 wanted')
-if long_ < 600:
-    problem(f'{long_} drawable long words (11+ letters), at least 600 wanted')
+counts = {name: sum(1 for w in drawable if in_band(name, w)) for name in bands}
+least = bands['short'][1]
+too_short = [w for w in lines if 0 < len(w) < least]
+print(f'lines: {len(lines)}; drawable: short {counts["short"]}, medium {counts["medium"]}, '
+      f'long {counts["long"]}')
+for name, wanted in (('short', 2000), ('medium', 1400), ('long', 600)):
+    if counts[name] < wanted:
+        problem(f'{counts[name]} drawable {name} words ({bands[name][0]} letters), '
+                f'at least {wanted} wanted')
 if too_short:
-    problem(f'words shorter than 3 letters: {too_short[:10]}')
+    problem(f'words shorter than {least} letters: {too_short[:10]}')
 
 # The deny list: a word and its reason on each line (# starts a comment). A word taken out
 # on review must not come back, whoever edits the list next.
