@@ -40,8 +40,10 @@ move() { click 156 123; answer "$1"; }
 # first was does not show from outside, so the second is waited for 5 s: a bankruptcy (one
 # purchase in thirty) costs that wait.
 buy() { click 159 160; answer ""; answer_within 50 "$1" || true; }
-# A word: a wrong one's box follows its cue.
-say() { click 263 160; answer "$1"; answer ""; }
+# A wrong word in Latin letters, which xdotool types through the keyboard map as it is (a
+# Russian word it types by mapping each letter in, which a slow game may read after the map
+# is undone: the word then comes empty, and the box is cancelled). Its box follows its cue.
+say_wrong() { say_wrong_word ""; answer ""; }
 
 # The first click must have reached «новое слово»: its length box is up beside the window.
 xdotool mousemove --window "$window" 55 $((160 + menu)) click 1
@@ -52,7 +54,7 @@ for letter in о а е и; do
 done
 buy 1
 buy 3
-say "кот"
+say_wrong
 new_word
 move "к"
 buy 2

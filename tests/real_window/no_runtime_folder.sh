@@ -21,9 +21,8 @@ for letter in о а; do # a move shows no box after its letter, but for a solved
     click_button "$window" 156 123 # «ход»
     answer_within 50 "$letter" || fail "«ход» gave no box"
 done
-click_button "$window" 263 160 # «скажу слово»
-answer_within 50 "кот" || fail "«скажу слово» gave no box"
-answer_within 150 "" || fail "no box after the word was said" # a wrong word's after its cue
+say_wrong_word ""
+answer_within 150 "" || fail "no box after the wrong word's cue"
 end_traced Escape 10
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS: $(cat "$WORK/out.txt")"
 
