@@ -14,7 +14,7 @@ log=$WORK/trace.log
 readonly CALLS=creat,open,openat,openat2,mkdir,mkdirat,mknod,mknodat,link,linkat,symlink,symlinkat,rename,renameat,renameat2,unlink,unlinkat,rmdir,truncate,bind,execve
 
 start_traced "$WORK/program/kvarlin" "$CALLS" "$log"
-[ -n "$window" ] || fail "no window: $(cat "$WORK/out.txt")"
+[ -n "$window" ] || fail "no window; $(traced_state)"
 click_button "$window" 55 160 # «новое слово»
 answer_within 50 "" || fail "«новое слово» gave no box"
 for letter in о а; do # a move shows no box after its letter, but for a solved word

@@ -16,7 +16,7 @@ cd "$WORK/here"
 
 log=$WORK/trace.log
 start_traced "$folder/kvarlin" open,openat "$log"
-[ -n "$window" ] || fail "no window: $(cat "$WORK/out.txt")"
+[ -n "$window" ] || fail "no window; $(traced_state)"
 caption=$(xdotool getwindowname "$window")
 [ "$caption" = '"Кварлин слов"' ] || fail "the first window is «$caption», not the game's: the list was refused"
 end_traced Escape 3
@@ -31,7 +31,7 @@ echo "ok: from a folder whose name is not UTF-8, words.dat beside the program is
 # Without its own words.dat, the game says so, and does not take the current folder's.
 mv "$folder/words.dat" words.dat
 start_traced "$folder/kvarlin" open,openat "$log"
-[ -n "$window" ] || fail "no box about the missing words.dat: $(cat "$WORK/out.txt")"
+[ -n "$window" ] || fail "no box about the missing words.dat; $(traced_state)"
 [ "$(xdotool getwindowname "$window")" = "Игра" ] || fail "the current folder's words.dat was played"
 end_traced Return 3
 [ "$EXIT_STATUS" -eq 1 ] || fail "without its words.dat: exit status $EXIT_STATUS, not 1"

@@ -7,6 +7,7 @@
 start_traced() {
     local program=$1 calls=$2 log=$3
     shift 3
+    traced_log=$log
     # --seccomp-bpf: only the traced calls stop the game, so it runs at about its own pace.
     # The leak check of a sanitizer build cannot run under a tracer and would fail the game's
     # exit; the untraced checks keep it.
@@ -41,6 +42,7 @@ traced_window() {
 traced_state() {
     if kill -0 "$game" 2>/dev/null; then echo "the game runs"; else echo "the game has ended"; fi
     echo "its output: $(cat "$WORK/out.txt")"
+    echo "the trace's end: $(tail -n 3 "$traced_log" 2>/dev/null)"
     echo "its windows: $(xdotool search --pid "$game" 2>&1 | tr '\n' ' ')"
 }
 
