@@ -8,6 +8,7 @@ start_traced() {
     local program=$1 calls=$2 log=$3
     shift 3
     traced_log=$log
+    traced_name=$(basename "$program" | cut -c 1-15) # as the kernel names a process
     # --seccomp-bpf: only the traced calls stop the game, so it runs at about its own pace.
     # The leak check of a sanitizer build cannot run under a tracer and would fail the game's
     # exit; the untraced checks keep it.
@@ -26,9 +27,11 @@ start_traced() {
     poll 400 traced_window || true
 }
 
-# True once strace has started the game; its pid is in $game.
+# True once strace has started the game; its pid is in $game. Only a child that runs the
+# program counts: with --seccomp-bpf, strace first forks a child of its own that tries the
+# filter and ends, and on a loaded machine that one can still be there.
 traced_child() {
-    game=$(pgrep -P "$tracer" | head -n 1 || true)
+    game=$(pgrep -P "$tracer" -x "$traced_name" | head -n 1 || true)
     [ -n "$game" ]
 }
 
