@@ -5,7 +5,9 @@ sample against the file. The cue must come whole and bit-exact, but for what the
 itself does to a stream: a stream just opened may lose its first 2 ms or so (the cue's fade-in,
 60 dB down), and on a busy machine, when a stream falls behind, the server puts a few samples
 of silence in or leaves a few out, and plays on. Each such step is counted; the cue matches
-when the walk never loses it and no more than 1 % of its samples are missing or altered.
+when the walk never loses it and no more than 1 % of its samples, or 10 ms of them in a cue
+shorter than a second, are missing or altered: PipeWire, busy, has been seen to drop 128
+samples (3 ms) at once from the 0.14-s sound.wav.
 Prints the time from CLICK to the cue's first sample at the server in ms, the differing
 samples of the first 5 ms, the steps and the samples missing or altered. Exits 1 when nothing came after
 the click, or the cue does not match."""
@@ -103,4 +105,4 @@ while k < len(cue):
     steps += 1
 print(f"latency_ms {1000 * (arrival(begin + lead) - click):.1f} first_5ms_differing {head} "
       f"steps {steps} missing {missing}")
-sys.exit(0 if missing <= len(cue) // 100 else 1)
+sys.exit(0 if missing <= max(len(cue) // 100, RATE // 100) else 1)

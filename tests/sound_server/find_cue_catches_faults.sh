@@ -1,8 +1,8 @@
 #!/bin/bash
 # Feeds find_cue.py made-up recordings of a made-up cue. The cue whole, and with what a sound
-# server does to a stream (its first 2 ms lost, silence put in early on, a few samples
-# altered), must be found; another sound, silence, a cue cut off or one with many samples
-# altered must not.
+# server does to a stream (its first 2 ms lost, silence put in early on, 6 ms dropped, a few
+# samples altered), must be found; another sound, silence, a cue cut off or one with many
+# samples altered must not.
 #
 # usage: find_cue_catches_faults.sh FIND_CUE.py
 set -euo pipefail
@@ -36,10 +36,12 @@ body = {
     "another_sound": sweep(2000, 900, 0.3),
     "silence": array.array("h", [0] * len(cue)),
     "cut_off": cue[:len(cue) // 2],
-    # Samples halved after the first 100 ms: one in 400 (within the 1 % a busy server may
-    # alter) or one in 40 (well beyond it).
+    # Samples halved after the first 100 ms: one in 400 (within what a busy server may
+    # alter); or five in every hundred after the first 20 ms, well beyond it.
     "few_altered": altered(400),
-    "altered": altered(40),
+    "step_of_6ms": cue[:RATE // 10] + cue[RATE // 10 + 256:],
+    "altered": array.array("h", (v // 2 if i >= RATE // 50 and i % 100 < 5 else v
+                                 for i, v in enumerate(cue))),
 }[kind]
 samples = quiet + body + quiet
 raw = samples.tobytes()
@@ -62,6 +64,7 @@ cases=(
     "silence|nothing came after the click"
     "cut_off|the cue is lost at"
     "few_altered|pass"
+    "step_of_6ms|pass"
     "altered|missing"
 )
 for c in "${cases[@]}"; do
