@@ -22,11 +22,13 @@ xdotool key Return
 wait_no_box "$game" 50 || fail "the word box did not close"
 # The cue lasts about two seconds; the close comes at its start.
 "$SEND_CLOSE" "$window" || fail "the close request could not be sent"
-for _ in $(seq 1 100); do
-    kill -0 "$game" 2>/dev/null || break
+# Until the game has ended (for up to 5 s), no box may show.
+ended_without_box() {
+    ended "$game" && return
     [ -z "$(boxes_of "$game")" ] || fail "a box showed after the close request"
-    sleep 0.05
-done
+    return 1
+}
+poll 50 ended_without_box || true
 wait_exit "$game" 10 || fail "the game did not end after the close request"
 GAME_PIDS=""
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS, not 0"

@@ -7,11 +7,8 @@ start_xvfb
 prepare_dirs
 start_game
 [ -n "$window" ] || fail "the game shows no window"
-for _ in $(seq 1 100); do
-    grep -q kvarlin-sound.so "/proc/$game/maps" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q kvarlin-sound.so "/proc/$game/maps" || fail "no sound module 10 s after the window showed"
+module_loaded() { grep -q kvarlin-sound.so "/proc/$game/maps" 2>/dev/null; }
+poll 100 module_loaded || fail "no sound module 10 s after the window showed"
 echo "ok: the sound module is loaded with no click"
 press_until_ended Escape 3
 [ "$EXIT_STATUS" -eq 0 ] || fail "Esc ended the game with status $EXIT_STATUS"
