@@ -242,9 +242,7 @@ void BoxesTest::boxesOpenBesideTheWord() {
 void BoxesTest::theWindowTakesNoInputWhileABoxIsOpen() {
     WindowFixture fixture(kWords);
     GameWindow& window = fixture.Window();
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ShowExposed(window);
 
     bool nonModal = false;
     bool transient = false;

@@ -36,6 +36,12 @@ WindowFixture::~WindowFixture() {
     }
 }
 
+void ShowExposed(GameWindow& window) {
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
 void ShowActive(GameWindow& window) {
     QVERIFY(window.Load());
     window.show();

@@ -83,7 +83,11 @@ private:
     std::unique_ptr<GameWindow> window_;
 };
 
-// Runs the window's start-up, shows it and gives it the keyboard.
+// Runs the window's start-up and shows it, as the program does: exposed, not asked to be
+// active.
+void ShowExposed(GameWindow& window);
+
+// The same, and gives it the keyboard.
 void ShowActive(GameWindow& window);
 
 // A click on `target` as the window system delivers it to `window`: queued, spontaneous,

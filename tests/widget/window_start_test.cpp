@@ -42,9 +42,7 @@ private slots:
 void WindowStartTest::windowLooksAsDesigned() {
     WindowFixture fixture(kWords);
     GameWindow& window = fixture.Window();
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ShowExposed(window);
 
     QCOMPARE(window.windowTitle(), ToQString(U"\"Кварлин слов\""));
     // What the window system is given, and the smoke test reads back from it.
@@ -96,9 +94,7 @@ void WindowStartTest::windowLooksAsDesigned() {
 void WindowStartTest::startUpShowsTheStatusLinesAndThreeButtons() {
     WindowFixture fixture(kWords);
     GameWindow& window = fixture.Window();
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ShowExposed(window);
     QCOMPARE(window.BucksLine()->text(), ToQString(U"у вас 10 буксов"));
     QCOMPARE(window.MovesLine()->text(), ToQString(U"ход: 10"));
     QCOMPARE(window.RankLine()->text(), ToQString(U"играет: новичок"));
