@@ -24,12 +24,20 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
-# Each fuzzer for FUZZ_SECONDS on a corpus kept in build/fuzz/corpus, grown from the seeds.
+# Each fuzzer for FUZZ_SECONDS on a corpus kept in build/fuzz/corpus, grown from the seeds;
+# the fuzzers run side by side, each one's output in build/fuzz/NAME.log, shown when it fails.
 FUZZ_SECONDS ?= 60
+FUZZERS = word_list leading_number
 fuzz: deps
 	@./fuzz/run-fuzz build
-	@for f in word_list leading_number; do \
-	    ./fuzz/run-fuzz run $$f $(FUZZ_SECONDS) build/fuzz/corpus/$$f || exit 1; done
+	@pids=""; for f in $(FUZZERS); do \
+	    ./fuzz/run-fuzz run $$f $(FUZZ_SECONDS) build/fuzz/corpus/$$f >build/fuzz/$$f.log 2>&1 & \
+	    pids="$$pids $$!"; \
+	done; failed=""; set -- $(FUZZERS); \
+	for p in $$pids; do \
+	    if wait $$p; then echo "fuzz $$1: $$(grep -h '^stat::number_of_executed_units' build/fuzz/$$1.log)"; \
+	    else cat build/fuzz/$$1.log; echo "fuzz $$1 failed"; failed="$$failed $$1"; fi; shift; \
+	done; [ -z "$$failed" ]
 
 # The benchmarks in the release build: the word list and the rules, a long word in the
 # window, the start-up, the cues, the game against a sound server. `make bench-check` runs
@@ -50,11 +58,13 @@ bench: deps
 	@$(BENCH_LIMIT) ./bench/startup-bench --build build/release --runs $(STARTUP_RUNS)
 	@SDL_AUDIODRIVER=dummy $(BENCH_LIMIT) build/release/bin/kvarlin-cue-latency \
 	    build/release/game/sound $(CUE_RUNS)
-	@$(BENCH_LIMIT) ./bench/sound-server-bench --build build/release --runs $(SERVER_RUNS)
+	@$(if $(SERVER_RUNS),$(BENCH_LIMIT) ./bench/sound-server-bench --build build/release --runs $(SERVER_RUNS))
 
+# The sound-server benchmark is left out here: it runs the game against the very server
+# check that `make test` has run (sound_server.pulseaudio).
 bench-check:
 	@$(MAKE) --no-print-directory bench BENCH_MIN_TIME=0.01 STARTUP_RUNS=1 CUE_RUNS=3 \
-	    SERVER_RUNS=1 BENCH_LIMIT="timeout 600"
+	    SERVER_RUNS= BENCH_LIMIT="timeout 600"
 
 clean:
 	rm -rf build
@@ -79,5 +89,7 @@ package: deps
 test-install: deps
 	@./tests/package/install-play-remove
 
+# REUSE=build/deb takes the package that `make test-install` built as the first of the two.
+REUSE ?=
 test-reproducible: deps
-	@./tests/package/build-twice
+	@./tests/package/build-twice $(if $(REUSE),--first $(REUSE))
