@@ -45,17 +45,38 @@ poll() {
     done
 }
 
-# Xvfb picks a free display itself and tells its number, so parallel tests never meet; $@
-# are further options for the server (e.g. -dpi 96); XVFB_SCREEN sets another screen size.
+# Xvfb on the first free display from :10 up, so that parallel tests never meet; $@ are
+# further options for the server (e.g. -dpi 96); XVFB_SCREEN sets another screen size. A
+# display is taken when its lock file in /tmp is, by a test in any network namespace: the
+# server's abstract socket is seen only in its own namespace, and -displayfd, which goes by
+# that socket and takes no lock, would give every test :0 and one keymap file to share.
 start_xvfb() {
-    fifo="$WORK/display"
-    mkfifo "$fifo"
-    # -noreset: a game that ends would otherwise reset the server, and the next one to start
-    # meanwhile could not connect.
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset "$@" 3>"$fifo" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    number=$(timeout 20 head -n 1 "$fifo") || fail "Xvfb did not start"
-    export DISPLAY=":$number"
+    local number deadline
+    for number in $(seq 10 299); do
+        # -noreset: a game that ends would otherwise reset the server, and the next one to
+        # start meanwhile could not connect.
+        Xvfb ":$number" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset "$@" \
+            >"$WORK/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        deadline=$(($(date +%s) + 20))
+        while kill -0 "$XVFB_PID" 2>/dev/null; do
+            # The display is this test's once the lock file names its server; before that,
+            # a client could reach another test's server on it through /tmp/.X11-unix.
+            if [ "$(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null)" = "$XVFB_PID" ] &&
+                DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
+                export DISPLAY=":$number"
+                return 0
+            fi
+            [ "$(date +%s)" -lt "$deadline" ] ||
+                fail "Xvfb on :$number did not answer within 20 s: $(tail -n 3 "$WORK/xvfb.log")"
+            sleep 0.05
+        done
+        wait "$XVFB_PID" || true
+        XVFB_PID=""
+        grep -q "already active for display" "$WORK/xvfb.log" ||
+            fail "Xvfb did not start on :$number: $(tail -n 3 "$WORK/xvfb.log")"
+    done
+    fail "no free X display from :10 to :299"
 }
 
 # openbox on the test's display (after prepare_dirs): a window manager gives the keyboard

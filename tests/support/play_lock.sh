@@ -1,9 +1,12 @@
 # Sourced by the tests that start the game. Only one copy of the game runs per user, so
-# the game tests of every build folder and preset take turns under one lock. Each caller
-# defines `fail`.
+# where a test has no network namespace of its own (tests/support/own_network.sh), the game
+# tests of every build folder and preset take turns under one lock. Each caller defines
+# `fail`.
 
-# Waits at most $1 seconds for the lock, which lasts until the calling script ends.
+# Waits at most $1 seconds for the lock, which lasts until the calling script ends; in a
+# namespace of its own the test meets no other game and takes no lock.
 take_play_lock() {
+    [ "${KVARLIN_OWN_NETWORK:-}" != 1 ] || return 0
     exec 9>"${TMPDIR:-/tmp}/kvarlin-play-$(id -u).lock"
     flock -w "$1" 9 || fail "another game test held the lock for too long"
 }
