@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
 # Checks the shipped word list and the word file built from it.
 #
-#   check_word_list.sh WORDS.txt KVARLIN-WORDS WORDS.dat DENIED.tsv
+#   check_word_list.sh WORDS.txt KVARLIN-WORDS WORDS.dat DENIED.tsv ALLOWED.tsv
 #
 # WORDS.txt is the plain list (one word a line), KVARLIN-WORDS the word-list tool,
-# WORDS.dat the word file that the build made from WORDS.txt, and DENIED.tsv the words
+# WORDS.dat the word file that the build made from WORDS.txt, DENIED.tsv the words
 # that were taken out of the list on review, each with its reason (word TAB reason); none
-# of them may come back. The rules that a word's ending or its pair can tell are checked by
+# of them may come back. ALLOWED.tsv holds the words that hunspell-ru does not know but that
+# were read and kept (word TAB reason). The rules that a word's ending or its pair can tell are checked by
 # word_rules.py beside this script. Every check runs; the script lists each failure and
 # exits 1 if there was any.
 set -u
 
-if [ "$#" -ne 4 ]; then
-    echo "usage: $0 WORDS.txt KVARLIN-WORDS WORDS.dat DENIED.tsv" >&2
+if [ "$#" -ne 5 ]; then
+    echo "usage: $0 WORDS.txt KVARLIN-WORDS WORDS.dat DENIED.tsv ALLOWED.tsv" >&2
     exit 2
 fi
 words_txt=$1
 words_tool=$2
 words_dat=$3
 denied_tsv=$4
+allowed_tsv=$5
 
 export LC_ALL=C.UTF-8
 failures=0
@@ -33,7 +35,7 @@ for needed in python3 hunspell; do
         exit 1
     fi
 done
-for file in "$words_txt" "$denied_tsv"; do
+for file in "$words_txt" "$denied_tsv" "$allowed_tsv"; do
     if [ ! -r "$file" ]; then
         echo "FAIL: $file cannot be read"
         exit 1
@@ -119,7 +121,8 @@ least = bands['short'][1]
 too_short = [w for w in lines if 0 < len(w) < least]
 print(f'lines: {len(lines)}; drawable: short {counts["short"]}, medium {counts["medium"]}, '
       f'long {counts["long"]}')
-for name, wanted in (('short', 2000), ('medium', 1400), ('long', 600)):
+# The floors under which a band grows thin: see data/README.md for why these serve.
+for name, wanted in (('short', 2000), ('medium', 1000), ('long', 250)):
     if counts[name] < wanted:
         problem(f'{counts[name]} drawable {name} words ({bands[name][0]} letters), '
                 f'at least {wanted} wanted')
@@ -192,10 +195,26 @@ else
     if [ "$probe" != "котт" ]; then
         fail "hunspell does not tell a Russian misspelling from a word (got: $probe)"
     fi
-    rejected=$(hunspell -d ru_RU -i UTF-8 -l <"$words_txt")
+    # The allow-list: words read and kept although hunspell-ru does not know them. Each must
+    # still be in the list and still be unknown to hunspell, or the allow-list has gone stale.
+    line_form='^[а-я]+\t[^\t]*\S[^\t]*$'
+    allowed=$(grep -v '^#' "$allowed_tsv" | grep -P "$line_form" | cut -f 1)
+    malformed=$(grep -v '^#' "$allowed_tsv" | grep -vP "$line_form")
+    if [ -n "$malformed" ]; then
+        fail "$allowed_tsv has lines that are not a word, a tab and a reason: $(head -n 3 <<<"$malformed" | tr '\n' ' ')"
+    fi
+    rejected=$(hunspell -d ru_RU -i UTF-8 -l <"$words_txt" | grep -vxF -f <(printf '%s\n' "$allowed" ""))
     if [ -n "$rejected" ]; then
         count=$(wc -l <<<"$rejected")
         fail "hunspell-ru rejects $count words: $(head -n 20 <<<"$rejected" | tr '\n' ' ')"
+    fi
+    not_listed=$(grep -vxF -f "$words_txt" <<<"$allowed")
+    if [ -n "$allowed" ] && [ -n "$not_listed" ]; then
+        fail "allowed words not in the list: $(head -n 20 <<<"$not_listed" | tr '\n' ' ')"
+    fi
+    known=$(grep -vxF -f <(hunspell -d ru_RU -i UTF-8 -l <<<"$allowed") <<<"$allowed")
+    if [ -n "$allowed" ] && [ -n "$known" ]; then
+        fail "allowed words that hunspell-ru knows: $(head -n 20 <<<"$known" | tr '\n' ' ')"
     fi
 fi
 

@@ -64,18 +64,40 @@ def sha_feminines(words):
             for m in (w[:-2], w[:-2] + 'ь') if len(m) >= 3 and m in present]
 
 
+# A person's trade, sport or role in its masculine and feminine forms: (masculine ending,
+# feminine ending). The -чик of a trade follows a consonant, so ключик and ключица are no pair.
+TRADE_ENDINGS = (('щик', 'щица'), ('чик', 'чица'), ('смен', 'сменка'), ('ист', 'истка'),
+                 ('аст', 'астка'), ('ант', 'антка'), ('ент', 'ентка'), ('ник', 'ница'),
+                 ('тель', 'тельница'), ('нец', 'нка'), ('ец', 'ица'), ('ец', 'чиха'),
+                 ('анин', 'анка'), ('янин', 'янка'), ('ер', 'ерка'), ('ор', 'орка'),
+                 ('ат', 'атка'), ('ион', 'ионка'), ('ач', 'ачка'), ('ей', 'ейка'), ('ар', 'арка'),
+                 ('ед', 'едка'), ('ун', 'унья'), ('ак', 'ачка'), ('як', 'ячка'))
+
+# Pairs that the endings take for a trade but that are two different words: a thing and a
+# person, or two things.
+NOT_TRADE_PAIRS = {('мельник', 'мельница'), ('кузнец', 'кузница'), ('мотор', 'моторка'),
+                   ('горчичник', 'горчичница'), ('молочник', 'молочница'),
+                   ('конник', 'конница'), ('кормилец', 'кормилица'), ('чайник', 'чайница'),
+                   ('свинец', 'свинка')}
+
+
 def trade_pairs(words):
-    """A trade in both its forms: летчик and летчица, спортсмен and спортсменка. The -чик of a
-    trade follows a consonant, so ключик and ключица are no pair."""
+    """A trade, sport or role in both its forms: летчик and летчица, гитарист and гитаристка,
+    садовник and садовница, певец and певица, горожанин and горожанка."""
     present = set(words)
     pairs = []
     for w in words:
-        for female, male in (('щица', 'щик'), ('чица', 'чик'), ('сменка', 'смен')):
+        for male, female in TRADE_ENDINGS:
+            if not w.endswith(female):
+                continue
             stem = w[:-len(female)]
-            if w.endswith(female) and stem + male in present and (
-                    female != 'чица' or stem[-1:] not in VOWELS):
-                pairs.append((stem + male, w))
-    return pairs
+            m = stem + male
+            if len(stem) < 2 or m not in present or (m, w) in NOT_TRADE_PAIRS:
+                continue
+            if female == 'чица' and stem[-1:] in VOWELS:
+                continue
+            pairs.append((m, w))
+    return sorted(set(pairs))
 
 
 def stretched_diminutives(words):
@@ -96,7 +118,7 @@ def stretched_diminutives(words):
 
 def kept_forms(denied):
     """(removed word, kept word) for each reason that names the form kept in its place."""
-    kept = re.compile(r'([а-я]+)(?:, the common name,)? (?:is kept|is the word)')
+    kept = re.compile(r'([а-я]+)(?:, [^,]+,)? (?:is kept|is the word)')
     for word, reason in denied.items():
         match = kept.search(reason)
         if match:
@@ -127,12 +149,21 @@ def check(words, denied):
         problems.append(f'abstract nouns are {share:.1%} of the long words, at most '
                         f'{ABSTRACT_SHARE:.0%} wanted: {" ".join(abstract[:20])}')
 
-    feminine = [w for w in long_words if feminine_masculines(w) & present]
-    share = len(feminine) / len(long_words)
-    print(f'; feminine forms beside their masculine {len(feminine)} ({share:.1%})')
-    if share > FEMININE_SHARE:
-        problems.append(f'feminine forms beside their masculine are {share:.1%} of the long '
-                        f'words, at most {FEMININE_SHARE:.0%} wanted: {" ".join(feminine[:20])}')
+    # Feminine forms beside their masculine, in every band: a trade or role is in one form.
+    bands = (('short', lambda n: n <= 7), ('medium', lambda n: 8 <= n <= 10),
+             ('long', lambda n: n >= LONG))
+    shares = []
+    for name, fits in bands:
+        band_words = [w for w in words[:-5] if fits(len(w))]
+        if not band_words:
+            continue
+        feminine = [w for w in band_words if feminine_masculines(w) & present]
+        share = len(feminine) / len(band_words)
+        shares.append(f'{name} {len(feminine)} ({share:.1%})')
+        if share > FEMININE_SHARE:
+            problems.append(f'feminine forms beside their masculine are {share:.1%} of the {name} '
+                            f'words, at most {FEMININE_SHARE:.0%} wanted: {" ".join(feminine[:20])}')
+    print(f'; feminine forms beside their masculine: {", ".join(shares)}')
 
     for w, m in sha_feminines(words):
         problems.append(f'colloquial feminine in -ша beside {m}: {w}')

@@ -32,10 +32,30 @@ class Rules(unittest.TestCase):
         self.assertNotIn('сахар', word_rules.feminine_masculines('сахарница'))
 
     def test_trade_pairs(self):
-        words = ['летчик', 'летчица', 'ключик', 'ключица', 'спортсмен', 'спортсменка',
-                 'уборщица', 'банщик']
-        self.assertEqual(sorted(word_rules.trade_pairs(words)),
-                         [('летчик', 'летчица'), ('спортсмен', 'спортсменка')])
+        # Each ending pair that names a trade, a sport or a role in two forms, and in every band.
+        pairs = [('летчик', 'летчица'), ('буфетчик', 'буфетчица'), ('спортсмен', 'спортсменка'),
+                 ('гитарист', 'гитаристка'), ('гимнаст', 'гимнастка'), ('лаборант', 'лаборантка'),
+                 ('студент', 'студентка'), ('садовник', 'садовница'), ('учитель', 'учительница'),
+                 ('иностранец', 'иностранка'), ('певец', 'певица'), ('пловец', 'пловчиха'),
+                 ('горожанин', 'горожанка'), ('односельчанин', 'односельчанка'),
+                 ('пенсионер', 'пенсионерка'), ('акробат', 'акробатка'), ('чемпион', 'чемпионка'),
+                 ('циркач', 'циркачка'), ('чародей', 'чародейка'), ('санитар', 'санитарка'),
+                 ('сосед', 'соседка'), ('бегун', 'бегунья'), ('рыбак', 'рыбачка'),
+                 ('земляк', 'землячка')]
+        for male, female in pairs:
+            with self.subTest(pair=male):
+                self.assertEqual(word_rules.trade_pairs([male, female, 'кот']), [(male, female)])
+                # One form alone is no fault.
+                self.assertEqual(word_rules.trade_pairs([female, 'кот']), [])
+
+    def test_trade_look_alikes(self):
+        # A person and a thing, two things, or a word that only ends like a feminine.
+        for words in [['ключик', 'ключица'], ['мельник', 'мельница'], ['кузнец', 'кузница'],
+                      ['свинец', 'свинка'], ['мотор', 'моторка'], ['молочник', 'молочница'],
+                      ['горчичник', 'горчичница'], ['конник', 'конница'], ['банщик', 'уборщица'],
+                      ['сад', 'садка'], ['кот', 'котка']]:
+            with self.subTest(words=words):
+                self.assertEqual(word_rules.trade_pairs(words), [])
 
     def test_sha_feminines(self):
         words = ['кассир', 'кассирша', 'секретарь', 'секретарша', 'каша', 'груша', 'ка']
@@ -67,9 +87,16 @@ class Rules(unittest.TestCase):
         problems = word_rules.check(things[:8] + ['благодарность', 'королевство'] + tail, {})
         self.assertEqual(len(problems), 1)
         self.assertIn('abstract nouns are 20.0%', problems[0])
-        problems = word_rules.check(['учитель'] + things + ['учительница'] + tail, {})
+        problems = word_rules.check(things + ['телеведущий', 'телеведущая'] + tail, {})
         self.assertEqual(len(problems), 1)
-        self.assertIn('feminine forms beside their masculine are 10.0%', problems[0])
+        self.assertIn('feminine forms beside their masculine are 9.1% of the long words',
+                      problems[0])
+        # The share is of each band: two short feminine forms among twenty short words.
+        short = ['царь', 'царица', 'герой', 'героиня'] + [f'кот{letter}' for letter in 'абвгдежзиклмнопр']
+        problems = word_rules.check(short + things + ['благодарность'] + tail, {})
+        self.assertEqual(len(problems), 1)
+        self.assertIn('feminine forms beside their masculine are 10.0% of the short words',
+                      problems[0])
 
 
 if __name__ == '__main__':

@@ -18,8 +18,9 @@
 //              list lacks, unmarked, not feminine person nouns and with no abstract suffix: the
 //              dictionaries' ranking misses most long compounds (бетономешалка), so these are
 //              read as well
-// With --apply the denied words are taken out of WORDS.txt and the added ones put in, at
-// places drawn from a fixed seed, so that every run gives the same file.
+// This is the second opinion of tools/curation/curate: it needs the npm packages of
+// package-lock.json (npm ci, which needs the network once) and reads the committed FreeDict
+// scores; the list itself is made anew by apply.py.
 //
 // The flags:
 //   hunspell  rejected by hunspell-ru
@@ -37,14 +38,12 @@ import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gunzipSync } from 'node:zlib';
 import { Eyo, notSafeDictionary } from 'eyo-kernel';
 
 const require = createRequire(import.meta.url);
 const Az = require('az');
 const here = dirname(fileURLToPath(import.meta.url));
 
-const FREEDICT_LANGUAGES = ['eng', 'deu', 'fra', 'ita', 'nld', 'pol', 'swe', 'ell', 'jpn'];
 const MARKS = ['Arch', 'Slng', 'Infr', 'Vulg', 'Name', 'Surn', 'Patr', 'Geox', 'Orgn', 'Trad',
     'Abbr', 'Erro', 'Dist', 'Litr'];
 const SECOND_MARKS = ['Slng', 'Infr', 'Vulg', 'Arch', 'Litr'];
@@ -76,16 +75,13 @@ function readTable(path, columns) {
     return table;
 }
 
-// The commonness score: in how many of the nine dictionaries the word is a translation.
+// The commonness score: in how many of the nine FreeDict dictionaries the word is a
+// translation, from the committed table (a word missing from it scores 0 or 1).
 function freedictScores() {
     const scores = new Map();
-    for (const language of FREEDICT_LANGUAGES) {
-        const path = `/usr/share/dictd/freedict-${language}-rus.dict.dz`;
-        const text = gunzipSync(readFileSync(path)).toString('utf8');
-        const seen = new Set(text.match(/[а-яё]+/gi)?.map(plain) ?? []);
-        for (const word of seen) {
-            scores.set(word, (scores.get(word) ?? 0) + 1);
-        }
+    for (const line of readLines(join(here, 'freedict-scores.tsv'))) {
+        const [word, score] = line.split('\t');
+        scores.set(word, Number(score));
     }
     return scores;
 }
@@ -160,39 +156,6 @@ function spellingPairs(words) {
     return [...unique.values()].sort((x, y) => x[0].localeCompare(y[0], 'ru'));
 }
 
-// A fixed linear congruential sequence, for placing added words.
-function* lcg(seed) {
-    let state = seed >>> 0;
-    for (;;) {
-        state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-        yield state / 4294967296;
-    }
-}
-
-function applyChanges(words, denied, added) {
-    const tail = words.slice(-5);
-    let body = words.slice(0, -5).filter((w) => !denied.has(w));
-    const keptTail = tail.filter((w) => !denied.has(w));
-    // Words taken out of the undrawn tail are made up from short body words, which never
-    // become long draws by moving there.
-    while (keptTail.length < 5) {
-        const index = body.findLastIndex((w) => w.length <= 7);
-        keptTail.unshift(body[index]);
-        body.splice(index, 1);
-    }
-    const present = new Set([...body, ...keptTail]);
-    const random = lcg(20261222);
-    for (const word of added) {
-        if (present.has(word) || denied.has(word)) {
-            continue;
-        }
-        const at = Math.floor(random.next().value * (body.length + 1));
-        body.splice(at, 0, word);
-        present.add(word);
-    }
-    return [...body, ...keptTail];
-}
-
 function bandCounts(words) {
     const counts = { short: 0, medium: 0, long: 0 };
     for (const word of words.slice(0, -5)) {
@@ -208,8 +171,10 @@ Az.Morph.init(join(here, 'node_modules', 'az', 'dicts'), () => {
     const added = readLines(addedPath);
     const before = bandCounts(words);
     if (apply) {
-        words = applyChanges(words, denied, added);
-        writeFileSync(wordsPath, words.join('\n') + '\n');
+        // The list is made anew by apply.py (tools/curation/curate --apply), into a file of its
+        // own; this script only reads it.
+        console.error('--apply is done by tools/curation/curate --apply');
+        process.exit(2);
     }
 
     const scores = freedictScores();
