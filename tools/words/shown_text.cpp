@@ -40,6 +40,15 @@ std::string Code(char32_t c) {
     return code;
 }
 
+std::string Named(const char* what, char32_t c) {
+    std::string name = what;
+    name += Code(c);
+    name += ')';
+    return name;
+}
+
+constexpr std::size_t kQuotedLength = 60;
+
 } // namespace
 
 bool IsUntypable(char32_t c) {
@@ -48,21 +57,22 @@ bool IsUntypable(char32_t c) {
 
 std::string CharacterName(char32_t c) {
     if (c == U'\uFEFF') {
-        return "a byte-order mark (" + Code(c) + ")";
+        return Named("a byte-order mark (", c);
     }
     if (c == 0xA0) {
-        return "a no-break space (" + Code(c) + ")";
+        return Named("a no-break space (", c);
     }
     if (c == 0xAD) {
-        return "a soft hyphen (" + Code(c) + ")";
+        return Named("a soft hyphen (", c);
     }
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
         std::string name = "the control character ";
-        if (const char* shortName = ControlName(c)) {
-            name += shortName;
-            name += ' ';
+        const char* shortName = ControlName(c);
+        if (shortName == nullptr) {
+            return name + Code(c);
         }
-        name += '(';
+        name += shortName;
+        name += " (";
         name += Code(c);
         name += ')';
         return name;
@@ -104,6 +114,38 @@ std::string Shown(std::u32string_view text) {
         out += escape;
     }
     flush(text.size());
+    return out;
+}
+
+// Built by appending in turn: GCC 12 at -O3 takes string + string here for an overlapping
+// copy (-Wrestrict) and fails the release build.
+std::string Quoted(std::u32string_view word) {
+    std::string out = "\"";
+    out += Shown(word.substr(0, kQuotedLength));
+    out += '"';
+    if (word.size() > kQuotedLength) {
+        out += "... (";
+        out += std::to_string(word.size());
+        out += " characters)";
+    }
+    return out;
+}
+
+std::string QuotedBytes(std::string_view word) {
+    std::size_t cut = 0;
+    std::size_t characters = 0;
+    for (; cut < word.size() && characters < kQuotedLength; ++characters) {
+        const auto got = Utf8CharacterAt(word, cut);
+        cut += got ? got->length : 1;
+    }
+    std::string out = "\"";
+    out += ShownBytes(word.substr(0, cut));
+    out += '"';
+    if (cut < word.size()) {
+        out += "... (";
+        out += std::to_string(word.size());
+        out += " bytes)";
+    }
     return out;
 }
 

@@ -20,6 +20,12 @@ std::string CharacterName(char32_t c);
 // can never act on the terminal and can always be told apart.
 std::string Shown(std::u32string_view text);
 
+// A word as a message quotes it: shown, and cut after its first 60 characters ("...")
+// when longer, so that a message about a long line stays a line.
+std::string Quoted(std::u32string_view word);
+// The same from UTF-8 bytes, any byte that is not part of it as \xHH.
+std::string QuotedBytes(std::string_view word);
+
 // A name that the system keeps as bytes (a path), shown the same way: its well-formed UTF-8
 // as text, every other byte as \xHH.
 std::string ShownBytes(std::string_view bytes);

@@ -49,9 +49,11 @@ std::string Place(std::size_t line, std::size_t character, std::size_t byte) {
            std::to_string(byte + 1) + ")";
 }
 
-void Note(std::vector<std::string>& list, std::size_t& count, std::string text) {
+// Counts one more finding and keeps its message, made only while few are kept.
+template <typename Message>
+void Note(std::vector<std::string>& list, std::size_t& count, Message&& message) {
     if (count++ < kMostNamed) {
-        list.push_back(std::move(text));
+        list.push_back(message());
     }
 }
 
@@ -88,21 +90,25 @@ SourceScan ScanSourceList(std::string_view text) {
                 char hex[8];
                 std::snprintf(hex, sizeof hex, "0x%02X",
                               static_cast<unsigned>(static_cast<unsigned char>(line.bytes[at])));
-                Note(scan.errors, scan.errorCount,
-                     std::to_string(index + 1) + ": byte " + std::to_string(line.start + at + 1) +
-                         " (" + hex + ") is not valid UTF-8");
+                Note(scan.errors, scan.errorCount, [&] {
+                    return std::to_string(index + 1) + ": byte " +
+                           std::to_string(line.start + at + 1) + " (" + hex +
+                           ") is not valid UTF-8";
+                });
                 broken = true; // nothing after it can be told for certain
                 return;
             }
             const char32_t c = got->c;
             if (!UnicodeToCp1251(c)) {
-                Note(scan.errors, scan.errorCount,
-                     Place(index, count, line.start + at) + " is " + CharacterName(c) +
-                         ", which has no Windows-1251 code, in \"" + ShownBytes(line.bytes) + "\"");
+                Note(scan.errors, scan.errorCount, [&] {
+                    return Place(index, count, line.start + at) + " is " + CharacterName(c) +
+                           ", which has no Windows-1251 code, in " + QuotedBytes(line.bytes);
+                });
             } else if (IsUntypable(c)) {
-                Note(scan.untypable, scan.untypableCount,
-                     Place(index, count, line.start + at) + " is " + CharacterName(c) +
-                         ", which a player cannot type, in \"" + ShownBytes(line.bytes) + "\"");
+                Note(scan.untypable, scan.untypableCount, [&] {
+                    return Place(index, count, line.start + at) + " is " + CharacterName(c) +
+                           ", which a player cannot type, in " + QuotedBytes(line.bytes);
+                });
             }
             if (c == U' ') {
                 leading += leading == count ? 1 : 0;

@@ -132,20 +132,20 @@ std::size_t ReportProblems(const WordFileText& file, const ListReport& report,
                 said(OnLine(index, "character " + std::to_string(k + 1) + " (byte " +
                                        std::to_string(ByteOf(file, start + k)) + ") is " +
                                        CharacterName(line[k]) +
-                                       ", which a player cannot type, in \"" + Shown(line) + "\""));
+                                       ", which a player cannot type, in " + Quoted(line)));
                 ++problems;
             }
         }
         const std::u32string_view trimmed = TrimBlanks(line);
         if (trimmed.size() != line.size()) {
-            said(OnLine(index, "blanks around \"" + Shown(line) + "\""));
+            said(OnLine(index, "blanks around " + Quoted(line)));
             ++problems;
         }
         const std::size_t trimmedStart =
             trimmed.empty() ? start
                             : start + static_cast<std::size_t>(trimmed.data() - line.data());
         if (seen.Repeats(trimmed, static_cast<std::uint32_t>(trimmedStart))) {
-            said(OnLine(index, "duplicate \"" + Shown(trimmed) + "\""));
+            said(OnLine(index, "duplicate " + Quoted(trimmed)));
             ++problems;
         }
         ++index;
