@@ -28,7 +28,7 @@ test-asan:
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@./fuzz/run-fuzz build
-	@for f in word_list leading_number; do \
+	@for f in word_list leading_number cue_file; do \
 	    ./fuzz/run-fuzz run $$f $(FUZZ_SECONDS) build/fuzz/corpus/$$f || exit 1; done
 
 # The benchmarks in the release build: the word list and the rules, a long word in the
