@@ -49,15 +49,10 @@ struct Chunk {
     std::uint32_t length = 0;
 };
 
-// What the header tells of the sound: its frames, and the bytes they take decoded.
-struct HeaderSound {
-    std::uint64_t frames = 0;
-    std::uint64_t decodedBytes = 0;
-};
-
-// The sound that the "fmt " chunk and the data's length describe, or nothing when the
-// reader would not decode it.
-std::optional<HeaderSound> SoundOf(const std::string& wav, const Chunk& fmt, std::uint32_t data) {
+// The frames that the "fmt " chunk and the data's length describe, or nothing when the
+// reader would not decode them.
+std::optional<std::uint64_t> FramesOf(const std::string& wav, const Chunk& fmt,
+                                      std::uint32_t data) {
     if (fmt.length < 16) {
         return std::nullopt;
     }
@@ -77,7 +72,6 @@ std::optional<HeaderSound> SoundOf(const std::string& wav, const Chunk& fmt, std
         rate > kHighestCueRate || blockAlign == 0) {
         return std::nullopt;
     }
-    HeaderSound sound;
     switch (format) {
     case kPcm:
     case kFloat:
@@ -87,11 +81,7 @@ std::optional<HeaderSound> SoundOf(const std::string& wav, const Chunk& fmt, std
         if (sampleBytes == 0 || sampleBytes > 4) {
             return std::nullopt;
         }
-        sound.frames = data / (sampleBytes * channels);
-        // A-law and mu-law decode to 16 bits a sample.
-        sound.decodedBytes =
-            sound.frames * channels * (format == kALaw || format == kMuLaw ? 2 : sampleBytes);
-        break;
+        return data / (sampleBytes * channels);
     }
     case kMsAdpcm:
     case kImaAdpcm: {
@@ -102,14 +92,11 @@ std::optional<HeaderSound> SoundOf(const std::string& wav, const Chunk& fmt, std
         }
         const std::uint16_t perBlock = ReadLe16(wav, fmt.body + 18);
         const std::uint64_t blocks = (std::uint64_t{data} + blockAlign - 1) / blockAlign;
-        sound.frames = blocks * perBlock;
-        sound.decodedBytes = sound.frames * channels * 2;
-        break;
+        return blocks * perBlock;
     }
     default:
         return std::nullopt;
     }
-    return sound;
 }
 
 } // namespace
@@ -166,12 +153,10 @@ bool FitForWavReader(std::string& wav, std::chrono::seconds longest) {
     if (!fmt || !data) {
         return false;
     }
-    const std::optional<HeaderSound> sound = SoundOf(wav, *fmt, data->length);
-    if (!sound || sound->frames == 0 || sound->decodedBytes > kLargestDecodedCue) {
-        return false;
-    }
+    const std::optional<std::uint64_t> frames = FramesOf(wav, *fmt, data->length);
     const std::uint32_t rate = ReadLe32(wav, fmt->body + 4);
-    return sound->frames <= std::uint64_t{rate} * static_cast<std::uint64_t>(longest.count());
+    return frames && *frames > 0 &&
+           *frames <= std::uint64_t{rate} * static_cast<std::uint64_t>(longest.count());
 }
 
 } // namespace kvarlin

@@ -35,16 +35,14 @@ void FitWavChunksToFile(std::string& wav);
 inline constexpr std::uint32_t kLowestCueRate = 8000;
 inline constexpr std::uint32_t kHighestCueRate = 192000;
 inline constexpr std::uint16_t kMostCueChannels = 8;
-// The most that a cue file's samples may take once decoded, before they are converted.
-inline constexpr std::uint64_t kLargestDecodedCue = std::uint64_t{64} << 20;
 
 // Whether a cue file may go to the WAV reader, its chunks first fitted to the file: only a
 // RIFF WAVE file, whose "fmt " chunk comes before its "data" chunk and names a format the
 // reader knows (PCM, float, A-law, mu-law, MS or IMA ADPCM) with a rate and channels from
 // the ranges above, and whose header shows at least one whole frame, no more than `longest`
-// of sound, and no more than kLargestDecodedCue decoded. A file without its RIFF header
-// would make the reader guess its sizes; one whose header already shows it too long, or
-// empty, is never decoded.
+// of sound (so that its samples take at most 10 s * 192 kHz * 8 channels * 4 bytes, 61 MB,
+// decoded). A file without its RIFF header would make the reader guess its sizes; one whose
+// header already shows it too long, or empty, is never decoded.
 bool FitForWavReader(std::string& wav, std::chrono::seconds longest);
 
 } // namespace kvarlin
