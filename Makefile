@@ -27,7 +27,7 @@ test-asan:
 # Each fuzzer for FUZZ_SECONDS on a corpus kept in build/fuzz/corpus, grown from the seeds;
 # the fuzzers run side by side, each one's output in build/fuzz/NAME.log, shown when it fails.
 FUZZ_SECONDS ?= 60
-FUZZERS = word_list leading_number
+FUZZERS = word_list leading_number cue_file
 fuzz: deps
 	@./fuzz/run-fuzz build
 	@pids=""; for f in $(FUZZERS); do \

@@ -6,6 +6,7 @@
 //   kvarlin-man-facts OUT.cmake
 #include "rules/cue.h"
 #include "rules/game_numbers.h"
+#include "wordlist/word_file.h"
 #include "wordlist/word_list_check.h"
 
 #include <cstdint>
@@ -40,6 +41,7 @@ const Number kNumbers[] = {
     {"LONG_LEAST", static_cast<std::int64_t>(kLong.least)},
     {"MINIMUM_LINES", static_cast<std::int64_t>(kvarlin::kMinimumLines)},
     {"LONGEST_WORD", static_cast<std::int64_t>(kvarlin::kLongestWord)},
+    {"LARGEST_WORD_FILE_MIB", static_cast<std::int64_t>(kvarlin::kLargestWordFile >> 20)},
 };
 
 // The cue files as the pages list them, in roff, but for the last: the page goes on with

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace kvarlin {
 namespace {
 
@@ -15,15 +17,22 @@ std::string Variable(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
-// XDG_RUNTIME_DIR as Qt takes it: only an absolute path counts.
+// XDG_RUNTIME_DIR as the game takes it: an absolute path to a folder that is there. Qt
+// makes the folder a value names when it is missing, and takes a relative one from the
+// current folder; the session's runtime folder is made by the login, never by a program.
 bool HasRuntimeFolder() {
-    return Variable("XDG_RUNTIME_DIR").rfind('/', 0) == 0;
+    const std::string value = Variable("XDG_RUNTIME_DIR");
+    struct stat status {};
+    return value.rfind('/', 0) == 0 && ::stat(value.c_str(), &status) == 0 &&
+           S_ISDIR(status.st_mode);
 }
 
 } // namespace
 
 NothingCreated::NothingCreated() {
     if (!HasRuntimeFolder()) {
+        // A value that names no folder counts as none, for every part of the program.
+        ::unsetenv("XDG_RUNTIME_DIR");
         // Qt's fallback runtime folder is made in TMPDIR.
         if (const char* value = std::getenv("TMPDIR")) {
             tmpdir_ = value;

@@ -8,9 +8,11 @@ namespace kvarlin {
 // The game writes nothing, and keeps Qt from making a folder of its own where the session
 // has no runtime folder: choosing its platform theme while the application is made, Qt
 // looks for a Flatpak's "flatpak-info" in the runtime folder, and without XDG_RUNTIME_DIR
-// it makes one for that, TMPDIR/runtime-USER. While this object lives, that fallback
-// cannot be made. (A session bus that libdbus would launch is kept off by
-// KeepOffAutolaunchedBus.) Made before the QApplication and dropped once it is made.
+// it makes one for that, TMPDIR/runtime-USER; and it makes the folder XDG_RUNTIME_DIR names
+// when that is missing, or relative (in the current folder). Such a value is dropped, as if
+// the session had none, and while this object lives the fallback cannot be made. (A session bus
+// that libdbus would launch is kept off by KeepOffAutolaunchedBus.) Made before the QApplication
+// and dropped once it is made.
 class NothingCreated {
 public:
     NothingCreated();

@@ -31,4 +31,18 @@ struct CueFileStamp {
 // what it holds, so that a WAV reader reserves no more than the file and plays what is there.
 void FitWavChunksToFile(std::string& wav);
 
+// The sample rates and channel counts of a cue file that is read at all.
+inline constexpr std::uint32_t kLowestCueRate = 8000;
+inline constexpr std::uint32_t kHighestCueRate = 192000;
+inline constexpr std::uint16_t kMostCueChannels = 8;
+
+// Whether a cue file may go to the WAV reader, its chunks first fitted to the file: only a
+// RIFF WAVE file, whose "fmt " chunk comes before its "data" chunk and names a format the
+// reader knows (PCM, float, A-law, mu-law, MS or IMA ADPCM) with a rate and channels from
+// the ranges above, and whose header shows at least one whole frame, no more than `longest`
+// of sound (so that its samples take at most 10 s * 192 kHz * 8 channels * 4 bytes, 61 MB,
+// decoded). A file without its RIFF header would make the reader guess its sizes; one whose
+// header already shows it too long, or empty, is never decoded.
+bool FitForWavReader(std::string& wav, std::chrono::seconds longest);
+
 } // namespace kvarlin

@@ -44,7 +44,9 @@ std::optional<std::vector<std::int16_t>> ToDeviceFormat(const SDL_AudioSpec& wav
     const std::size_t inBytes = size / frameBytes * frameBytes; // whole frames only
     const auto samplesOf = [](const Uint8* bytes, std::size_t count) {
         std::vector<std::int16_t> samples(count / kBytesPerFrame);
-        std::memcpy(samples.data(), bytes, samples.size() * kBytesPerFrame);
+        if (!samples.empty()) { // a cue converted to nothing has no buffer to copy into
+            std::memcpy(samples.data(), bytes, samples.size() * kBytesPerFrame);
+        }
         return samples;
     };
     if (needed == 0) {
@@ -212,7 +214,9 @@ const SdlCuePlayer::Sound* SdlCuePlayer::Load(const std::string& fileName) {
     if (!file.ReadAll(bytes)) {
         return nullptr;
     }
-    FitWavChunksToFile(bytes);
+    if (!FitForWavReader(bytes, kLongestCue)) {
+        return nullptr;
+    }
     SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 size = 0;
@@ -226,7 +230,7 @@ const SdlCuePlayer::Sound* SdlCuePlayer::Load(const std::string& fileName) {
         pcm = ToDeviceFormat(wav, data, size);
     }
     SDL_FreeWAV(data);
-    if (!pcm || pcm->size() > SDL_MAX_UINT32 / kBytesPerFrame) {
+    if (!pcm || pcm->empty() || pcm->size() > SDL_MAX_UINT32 / kBytesPerFrame) {
         SDL_ClearError();
         return nullptr;
     }

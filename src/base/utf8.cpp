@@ -27,10 +27,7 @@ std::string ToUtf8(std::u32string_view text) {
 
 namespace {
 
-struct Decoded {
-    char32_t c;
-    std::size_t length; // in bytes
-};
+using Decoded = Utf8Character;
 
 // The character that starts at bytes[i], or nothing when no well-formed one does.
 std::optional<Decoded> DecodeAt(std::string_view bytes, std::size_t i) {
@@ -67,6 +64,10 @@ std::optional<Decoded> DecodeAt(std::string_view bytes, std::size_t i) {
 }
 
 } // namespace
+
+std::optional<Utf8Character> Utf8CharacterAt(std::string_view bytes, std::size_t at) {
+    return DecodeAt(bytes, at);
+}
 
 std::optional<std::u32string> FromUtf8(std::string_view bytes) {
     std::u32string out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,15 @@
 namespace kvarlin {
 
 std::string ToUtf8(std::u32string_view text);
+
+// One character of UTF-8 and the bytes it takes.
+struct Utf8Character {
+    char32_t c;
+    std::size_t length;
+};
+// The well-formed character that starts at bytes[at], or nothing (overlong forms and
+// surrogates included), for a reader that walks the bytes itself.
+std::optional<Utf8Character> Utf8CharacterAt(std::string_view bytes, std::size_t at);
 
 // Nothing when `bytes` is not well-formed UTF-8 (overlong forms and surrogates included).
 std::optional<std::u32string> FromUtf8(std::string_view bytes);

@@ -126,28 +126,12 @@ std::u32string JoinLines(const std::vector<std::u32string>& lines) {
 }
 
 std::vector<std::u32string> CutLines(std::u32string_view text) {
-    std::vector<std::u32string> lines;
-    if (text.empty()) {
-        return lines;
-    }
-    // A pair is a CR with an LF right after it; the search goes on after the LF.
-    const char32_t* const data = text.data();
-    const std::size_t size = text.size();
     // Counted first, so that the list is laid out once and not moved as it grows.
-    std::size_t pairs = 0;
-    for (std::size_t i = 1; i < size; ++i) {
-        pairs += data[i] == U'\n' && data[i - 1] == U'\r' ? 1 : 0;
-    }
-    lines.reserve(pairs + 1);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        if (data[i] == U'\r' && data[i + 1] == U'\n') {
-            lines.emplace_back(data + start, i - start);
-            start = i + 2;
-            ++i;
-        }
-    }
-    lines.emplace_back(data + start, size - start);
+    std::size_t count = 0;
+    VisitLines(text, [&count](std::u32string_view, std::size_t) { ++count; });
+    std::vector<std::u32string> lines;
+    lines.reserve(count);
+    VisitLines(text, [&lines](std::u32string_view line, std::size_t) { lines.emplace_back(line); });
     return lines;
 }
 

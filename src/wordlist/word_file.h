@@ -61,6 +61,26 @@ std::optional<std::string> ScrambleText(std::u32string_view plain);
 // lone CR or LF does not cut.
 std::vector<std::u32string> CutLines(std::u32string_view text);
 
+// The same pieces, in order, each handed to `visit` as a view into `text` with the index of
+// its first character, without copying: for readers that must not hold the lines twice.
+template <typename Visit> void VisitLines(std::u32string_view text, Visit&& visit) {
+    if (text.empty()) {
+        return;
+    }
+    // A pair is a CR with an LF right after it; the search goes on after the LF.
+    const char32_t* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        if (data[i] == U'\r' && data[i + 1] == U'\n') {
+            visit(std::u32string_view(data + start, i - start), start);
+            start = i + 2;
+            ++i;
+        }
+    }
+    visit(std::u32string_view(data + start, size - start), start);
+}
+
 // `text` without blanks (spaces only) at either end.
 std::string_view TrimBlanks(std::string_view text);
 std::u32string_view TrimBlanks(std::u32string_view text);

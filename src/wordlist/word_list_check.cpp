@@ -36,22 +36,31 @@ std::vector<std::size_t> TrimmedLengths(const std::vector<std::u32string>& lines
     return lengths;
 }
 
-ListReport SurveyWordList(const std::vector<std::size_t>& lengths) {
-    ListReport report;
-    report.lines = lengths.size();
-    const std::size_t drawable = DrawableLineCount(lengths.size());
-    for (std::size_t i = 0; i < drawable; ++i) {
-        const std::size_t length = lengths[i];
-        for (const Band band : kBands) {
-            if (FitsBand(band, length)) {
-                ++report.drawablePerBand[static_cast<std::size_t>(band)];
-            }
-        }
-        if (length > kLongestWord && !report.overlongLine) {
-            report.overlongLine = i;
+LineSurvey::LineSurvey(std::size_t lineCount) : drawable_(DrawableLineCount(lineCount)) {
+    report_.lines = lineCount;
+}
+
+void LineSurvey::Add(std::size_t length) {
+    const std::size_t line = next_++;
+    if (line >= drawable_) {
+        return;
+    }
+    for (const Band band : kBands) {
+        if (FitsBand(band, length)) {
+            ++report_.drawablePerBand[static_cast<std::size_t>(band)];
         }
     }
-    return report;
+    if (length > kLongestWord && !report_.overlongLine) {
+        report_.overlongLine = line;
+    }
+}
+
+ListReport SurveyWordList(const std::vector<std::size_t>& lengths) {
+    LineSurvey survey(lengths.size());
+    for (const std::size_t length : lengths) {
+        survey.Add(length);
+    }
+    return survey.Report();
 }
 
 ListVerdict JudgeWordList(const ListReport& report) {

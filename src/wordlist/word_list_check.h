@@ -40,6 +40,20 @@ std::vector<std::size_t> TrimmedLengths(const std::vector<std::u32string>& lines
 // The survey of a list whose lines have these trimmed lengths.
 ListReport SurveyWordList(const std::vector<std::size_t>& lengths);
 
+// The same survey taken one line at a time, for a reader that keeps no list of lengths: told
+// the number of lines first, then given each line's trimmed length in order.
+class LineSurvey {
+public:
+    explicit LineSurvey(std::size_t lineCount);
+    void Add(std::size_t trimmedLength);
+    const ListReport& Report() const { return report_; }
+
+private:
+    ListReport report_;
+    std::size_t drawable_ = 0;
+    std::size_t next_ = 0;
+};
+
 enum class ListFault { None, TooFewLines, EmptyBand, OverlongWord };
 struct ListVerdict {
     ListFault fault = ListFault::None;

@@ -1,18 +1,10 @@
 #include "list_problems.h"
 
-#include "base/utf8.h"
+#include "wordlist/word_file.h"
 
 #include <limits>
-#include <set>
 
 namespace kvarlin {
-namespace {
-
-std::string OnLine(std::size_t line, const std::string& what) {
-    return "line " + std::to_string(line + 1) + ": " + what;
-}
-
-} // namespace
 
 // «short (3-7 letters)», «long (11+ letters)»: the lengths are the draw's own.
 std::string BandName(Band band) {
@@ -25,9 +17,8 @@ std::string BandName(Band band) {
     return std::string(name) + " (" + span + " letters)";
 }
 
-std::vector<std::string> RefusalsOf(const LoadedWordList& loaded) {
+std::vector<std::string> RefusalsOf(const ListReport& report) {
     std::vector<std::string> found;
-    const ListReport& report = loaded.report;
     if (report.lines < kMinimumLines) {
         found.push_back(std::to_string(report.lines) + " lines, the game needs at least " +
                         std::to_string(kMinimumLines));
@@ -39,32 +30,19 @@ std::vector<std::string> RefusalsOf(const LoadedWordList& loaded) {
         }
     }
     if (report.overlongLine) {
-        found.push_back(OnLine(*report.overlongLine,
-                               "longer than " + std::to_string(kLongestWord) + " letters"));
-    }
-    const std::vector<std::u32string>& lines = loaded.list.lines;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto at = lines[i].find(U'\0'); at != std::u32string::npos) {
-            found.push_back(OnLine(i, "a NUL character at character " + std::to_string(at + 1)));
-        }
+        found.push_back("line " + std::to_string(*report.overlongLine + 1) + ": longer than " +
+                        std::to_string(kLongestWord) + " letters");
     }
     return found;
 }
 
-std::vector<std::string> BlemishesOf(const LoadedWordList& loaded) {
-    std::vector<std::string> found;
-    const std::vector<std::u32string>& lines = loaded.list.lines;
-    std::set<std::u32string> seen;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::u32string& line = lines[i];
-        if (loaded.list.lengths[i] != line.size()) {
-            found.push_back(OnLine(i, "blanks around \"" + ToUtf8(line) + "\""));
-        }
-        if (!seen.insert(std::u32string(TrimBlanks(line))).second) {
-            found.push_back(OnLine(i, "duplicate \"" + ToUtf8(TrimBlanks(line)) + "\""));
-        }
+std::vector<std::string> SizeRefusalOf(std::uintmax_t bytes) {
+    if (bytes <= kLargestWordFile) {
+        return {};
     }
-    return found;
+    return {"its word file would take " + std::to_string(bytes) + " bytes, and the game reads " +
+            "none larger than " + std::to_string(kLargestWordFile >> 20) + " MiB (" +
+            std::to_string(kLargestWordFile) + " bytes)"};
 }
 
 } // namespace kvarlin

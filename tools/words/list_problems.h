@@ -1,7 +1,8 @@
 #pragma once
 
-#include "wordlist/word_list_load.h"
+#include "wordlist/word_list_check.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,12 @@ namespace kvarlin {
 // A band as the reports name it, with its lengths.
 std::string BandName(Band band);
 
-// What would keep the game from playing this list: too few lines, a band with no drawable
-// word, a drawable word too long, and a NUL character, which no word holds and which every
-// tool that shows the list takes for its end. One line of text each, in the list's order.
-std::vector<std::string> RefusalsOf(const LoadedWordList& loaded);
+// What would keep the game from playing a list with this survey: too few lines, a band with
+// no drawable word, a drawable word too long. One line of text each.
+std::vector<std::string> RefusalsOf(const ListReport& report);
 
-// A line's blanks at either end, and a line that repeats an earlier one: the game plays such
-// a list, but the words are not what the list means.
-std::vector<std::string> BlemishesOf(const LoadedWordList& loaded);
+// Why the game would not read a word file of `bytes` bytes, or nothing when it would: the
+// game's own limit on the size of words.dat.
+std::vector<std::string> SizeRefusalOf(std::uintmax_t bytes);
 
 } // namespace kvarlin

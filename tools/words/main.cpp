@@ -3,13 +3,14 @@
 //                                           UTF-8 words, one a line, to the file format
 //   kvarlin-words decode IN.dat             the lines of a word file, as UTF-8
 //   kvarlin-words check IN.dat              line and band counts, and every problem found
-#include "base/utf8.h"
+#include "base/regular_file.h"
 #include "list_problems.h"
 #include "replace_file.h"
-#include "wordlist/cp1251.h"
-#include "wordlist/word_list_load.h"
+#include "shown_text.h"
+#include "source_list.h"
+#include "word_file_report.h"
+#include "wordlist/word_file.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -31,180 +32,154 @@ int Usage() {
     return kUsage;
 }
 
-// Says why the file at `path` was not read.
-void ReadProblemSaid(const fs::path& path, ReadProblem problem) {
-    switch (problem) {
-    case ReadProblem::None:
-        break;
-    case ReadProblem::Missing:
-        std::cerr << path.string() << ": no such file\n";
-        break;
-    case ReadProblem::IsDirectory:
-        std::cerr << path.string() << ": is a directory\n";
-        break;
-    case ReadProblem::TooLarge:
-        std::cerr << path.string() << ": larger than " << (kLargestWordFile >> 20)
-                  << " MiB, too large for a word list\n";
-        break;
-    case ReadProblem::Unreadable:
-        std::cerr << path.string() << ": cannot be read\n";
-        break;
-    }
+std::string Named(const fs::path& path) {
+    return ShownBytes(path.native());
 }
 
-bool ReadBytes(const fs::path& path, std::string& bytes) {
-    FileBytes file = ReadWholeFile(path);
-    if (file.problem != ReadProblem::None) {
-        ReadProblemSaid(path, file.problem);
+const char* KindOf(mode_t mode) {
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe (FIFO)";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+// The whole file at `path`, read the one way the game reads its files (looked at first,
+// never blocking), under the game's own limit on a word file; says why when it cannot.
+// `status` is what fstat told of the file that was read.
+bool ReadBytes(const fs::path& path, std::string& bytes, struct stat& status) {
+    const RegularFile file(path, kLargestWordFile);
+    switch (file.Problem()) {
+    case OpenProblem::None:
+        break;
+    case OpenProblem::Missing:
+        std::cerr << Named(path) << ": no such file\n";
+        return false;
+    case OpenProblem::IsDirectory:
+        std::cerr << Named(path) << ": is a folder\n";
+        return false;
+    case OpenProblem::TooLarge:
+        std::cerr << Named(path) << ": larger than " << (kLargestWordFile >> 20)
+                  << " MiB, too large for a word list\n";
+        return false;
+    case OpenProblem::NotRegular: {
+        // Looked at again only to name it; nothing of it is opened.
+        const LookedAtFile looked(path, kLargestWordFile);
+        std::cerr << Named(path) << ": is " << KindOf(looked.Status().st_mode)
+                  << ", not a regular file; only a file is read\n";
         return false;
     }
-    bytes = std::move(file.bytes);
+    case OpenProblem::Unreadable:
+        std::cerr << Named(path) << ": cannot be read\n";
+        return false;
+    }
+    if (!file.ReadAll(bytes)) {
+        std::cerr << Named(path) << ": cannot be read\n";
+        return false;
+    }
+    status = file.Status();
     return true;
 }
 
-// A word file as the game reads it at start-up. A list that the game would refuse is
-// still given, so that it can be shown and its problems named.
-bool ReadWordFile(const fs::path& path, LoadedWordList& loaded) {
-    loaded = LoadWordFile(path);
-    switch (loaded.problem) {
-    case LoadProblem::None:
-    case LoadProblem::CannotServe:
-        return true;
-    case LoadProblem::Unread:
-        ReadProblemSaid(path, loaded.read);
-        break;
-    case LoadProblem::BadGroup:
-        std::cerr << path.string() << ": group " << loaded.badGroup.group + 1 << " (at byte "
-                  << loaded.badGroup.firstByte << ") gives code " << loaded.badGroup.code
-                  << ", which is no character (0-255)\n";
-        break;
+void SayAll(const fs::path& path, const std::vector<std::string>& said, std::size_t count,
+            const char* lead) {
+    for (const std::string& one : said) {
+        std::cerr << Named(path) << lead << one << '\n';
     }
-    return false;
-}
-
-// A character as a message names it: its code point, and what it is when it cannot be seen.
-std::string CharacterName(char32_t c) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    if (c == U'\uFEFF') {
-        return std::string("a byte-order mark (") + code + ")";
+    if (count > said.size()) {
+        std::cerr << Named(path) << ": " << count - said.size() << " more like these\n";
     }
-    if (c < U' ' || (c >= U'\x7F' && c < U'\xA0')) {
-        return std::string("the control character ") + code;
-    }
-    // Appended in turn: GCC 12 at -O3 takes string + string here for an overlapping copy
-    // (-Wrestrict) and fails the release build.
-    std::string name = "\"";
-    name += ToUtf8(std::u32string(1, c));
-    name += "\" (";
-    name += code;
-    name += ")";
-    return name;
-}
-
-// Every character of `words` that has no Windows-1251 code, named with its place: line and
-// character, and its first byte in the list's `text`, counted from 1. `starts` holds where
-// each word begins in `text`.
-bool AllInCp1251(const fs::path& listPath, std::u32string_view text,
-                 const std::vector<std::u32string>& words, const std::vector<std::size_t>& starts) {
-    constexpr std::size_t kMostSaid = 20;
-    std::size_t said = 0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::u32string& word = words[i];
-        for (std::size_t k = 0; k < word.size(); ++k) {
-            if (UnicodeToCp1251(word[k]) || said++ >= kMostSaid) {
-                continue;
-            }
-            const std::size_t byte = ToUtf8(text.substr(0, starts[i] + k)).size() + 1;
-            std::cerr << listPath.string() << ":" << i + 1 << ": character " << k + 1 << " (byte "
-                      << byte << ") is " << CharacterName(word[k])
-                      << ", which has no Windows-1251 code, in \"" << ToUtf8(word) << "\"\n";
-        }
-    }
-    if (said > kMostSaid) {
-        std::cerr << listPath.string() << ": " << said - kMostSaid << " more such characters\n";
-    }
-    return said == 0;
 }
 
 int Encode(const fs::path& listPath, const fs::path& outPath, bool force) {
     std::string bytes;
-    if (!ReadBytes(listPath, bytes)) {
+    struct stat status {};
+    if (!ReadBytes(listPath, bytes, status)) {
         return kBadInput;
     }
-    const auto text = FromUtf8(bytes);
-    if (!text) {
-        std::cerr << listPath.string() << ": not valid UTF-8\n";
+    const SourceScan scan = ScanSourceList(bytes);
+    if (scan.errorCount > 0) {
+        SayAll(listPath, scan.errors, scan.errorCount, ":");
+        std::cerr << Named(outPath) << ": not written\n";
         return kBadInput;
     }
-    // One word a line; a final line break (LF or CR LF) ends the last line, no more.
-    std::vector<std::u32string> words;
-    std::vector<std::size_t> starts;
-    std::u32string_view rest = *text;
-    while (!rest.empty()) {
-        starts.push_back(text->size() - rest.size());
-        const auto end = rest.find(U'\n');
-        std::u32string_view line = rest.substr(0, end);
-        if (!line.empty() && line.back() == U'\r') {
-            line.remove_suffix(1);
-        }
-        words.emplace_back(line);
-        rest = end == rest.npos ? std::u32string_view() : rest.substr(end + 1);
+    // The file as the game will read it: a list that it would refuse, or that holds a
+    // word no player can type, is not written unless asked for (a test's list).
+    std::vector<std::string> refusals = SizeRefusalOf(scan.fileSize);
+    for (std::string& refusal : RefusalsOf(scan.report)) {
+        refusals.push_back(std::move(refusal));
     }
-    if (!AllInCp1251(listPath, *text, words, starts)) {
+    if (!force && (!refusals.empty() || scan.untypableCount > 0)) {
+        SayAll(listPath, refusals, refusals.size(), ": the game would refuse this list: ");
+        SayAll(listPath, scan.untypable, scan.untypableCount, ":");
+        std::cerr << Named(outPath) << ": not written (--force writes it all the same)\n";
         return kBadInput;
     }
-    const std::string scrambled = *ScrambleText(JoinLines(words));
-    // The file as the game will read it: a list that it would refuse is not written, unless
-    // asked for (a test's list).
-    if (const auto refusals = RefusalsOf(LoadWordBytes(scrambled)); !refusals.empty() && !force) {
-        for (const std::string& refusal : refusals) {
-            std::cerr << listPath.string() << ": the game would refuse this list: " << refusal
-                      << '\n';
-        }
-        std::cerr << outPath.string() << ": not written (--force writes it all the same)\n";
-        return kBadInput;
+    const auto content = [&bytes](const FileSink& sink) { return WriteWordFile(bytes, sink); };
+    return ReplaceFile(outPath, content, SourceFile{status.st_dev, status.st_ino}, force)
+               ? 0
+               : kBadInput;
+}
+
+// A word file's text, or says why there is none.
+bool ReadWordFile(const fs::path& path, WordFileText& file) {
+    std::string bytes;
+    struct stat status {};
+    if (!ReadBytes(path, bytes, status)) {
+        return false;
     }
-    return ReplaceFile(outPath, scrambled) ? 0 : kBadInput;
+    file = DescrambleWordFile(std::move(bytes));
+    if (file.bad) {
+        std::cerr << Named(path) << ": group " << file.bad->group + 1 << " (at byte "
+                  << file.bad->firstByte << ") gives code " << file.bad->code
+                  << ", which is no character (0-255)\n";
+        return false;
+    }
+    return true;
 }
 
 int Decode(const fs::path& path) {
-    LoadedWordList loaded;
-    if (!ReadWordFile(path, loaded)) {
+    WordFileText file;
+    if (!ReadWordFile(path, file)) {
         return kBadInput;
     }
-    for (const auto& line : loaded.list.lines) {
-        std::cout << ToUtf8(line) << '\n';
-    }
-    return 0;
+    WriteLines(file, std::cout);
+    std::cout.flush();
+    return std::cout ? 0 : kBadInput;
 }
 
 int Check(const fs::path& path) {
-    LoadedWordList loaded;
-    if (!ReadWordFile(path, loaded)) {
+    WordFileText file;
+    if (!ReadWordFile(path, file)) {
         return kBadInput;
     }
-    const ListReport& report = loaded.report;
+    const ListReport report = SurveyOf(file);
     std::cout << "lines: " << report.lines << '\n';
     std::cout << "drawable lines: " << DrawableLineCount(report.lines) << '\n';
     for (const Band band : kBands) {
         std::cout << "  " << BandName(band) << ": "
                   << report.drawablePerBand[static_cast<std::size_t>(band)] << '\n';
     }
-    std::size_t problems = 0;
-    for (const auto& found : {RefusalsOf(loaded), BlemishesOf(loaded)}) {
-        for (const std::string& problem : found) {
-            std::cout << "problem: " << problem << '\n';
-            ++problems;
-        }
-    }
-    std::cout << "problems: " << problems << '\n';
-    return problems == 0 ? 0 : kBadInput;
+    const std::size_t count = ReportProblems(file, report, [](const std::string& problem) {
+        std::cout << "problem: " << problem << '\n';
+    });
+    std::cout << "problems: " << count << '\n';
+    std::cout.flush();
+    return count == 0 ? 0 : kBadInput;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "encode") {
         return Encode(args[1], args[2], false);
