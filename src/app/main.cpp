@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     char programName[] = "kvarlin";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
-    kvarlin::KeepOffAutolaunchedBus();
+    kvarlin::KeepOffSilentBus();
     std::optional<kvarlin::NothingCreated> nothingCreated(std::in_place);
     std::optional<kvarlin::NoDisplayMessage> noDisplay(
         std::in_place, kvarlin::NothingCreated::IsRuntimeFolderNote);
@@ -58,7 +58,6 @@ int main(int argc, char** argv) {
     kvarlin::ClockRandom random;
     kvarlin::SoundModuleCuePlayer cues(programDir, kvarlin::WaitWhileCuePlays);
     kvarlin::GameWindow window(host, cues, random);
-    host.OnLaterStart([&window] { window.BringBack(); });
     if (!window.Load()) {
         return host.ExitStatus();
     }

@@ -10,7 +10,7 @@ namespace kvarlin {
 // looks for a Flatpak's "flatpak-info" in the runtime folder, and without XDG_RUNTIME_DIR
 // it makes one for that, TMPDIR/runtime-USER. While this object lives, that fallback
 // cannot be made. (A session bus that libdbus would launch is kept off by
-// KeepOffAutolaunchedBus.) Made before the QApplication and dropped once it is made.
+// KeepOffSilentBus.) Made before the QApplication and dropped once it is made.
 class NothingCreated {
 public:
     NothingCreated();

@@ -7,12 +7,12 @@ class QSocketNotifier;
 
 namespace kvarlin {
 
-// One copy per user where there is no session bus (with one, the bus's name of the
-// application id decides: see session_bus.h). The first copy listens on a socket in
-// Linux's abstract namespace, named after the user: it needs no file, so the game writes
-// nothing, and the kernel lets go of it when the copy ends, even by SIGKILL. A later copy
-// connects to that name and asks the kernel who listens there (SO_PEERCRED): only a socket
-// of the same user counts as a copy.
+// One copy per user, whether or not the user has a session bus, however many buses there
+// are and whatever they hold. The first copy listens on a socket in Linux's abstract
+// namespace (one per network namespace, so one per machine), named after the user: it needs no
+// file, so the game writes nothing, and the kernel lets go of it when the copy ends, even by
+// SIGKILL. A later copy connects to that name and asks the kernel who listens there (SO_PEERCRED):
+// only a socket of the same user counts as a copy.
 //
 // Abstract names carry no permissions, so another user can take the name first. The game
 // then runs all the same, without the one-copy check for as long as the name is taken: no
