@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QSocketNotifier;
@@ -27,16 +28,22 @@ public:
 
     // Binds and listens on the user's name, so that this copy holds it: true when this copy
     // may run (it now holds the name, or another user's socket has it, or there are no
-    // sockets to tell), false when another copy of this user holds it.
+    // sockets to tell), false when another copy of this user holds it. Asked again, it tells
+    // the same at once. Made before the application object, the claim holds as well.
     bool Claim();
 
 private:
+    // The claim's verdict, made once.
+    bool Decide();
     // Binds and listens on the name; false with errno set when it cannot.
     bool Listen();
+    // From the event loop on, callers are taken as they come.
+    void WatchCallers();
     // Accepts and closes every caller waiting.
     void TakeCallers();
 
     std::string name_;
+    std::optional<bool> verdict_;
     int socket_ = -1;
     std::unique_ptr<QSocketNotifier> callers_;
 };
