@@ -33,7 +33,22 @@ int main(int argc, char** argv) {
     char programName[] = "kvarlin";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
-    kvarlin::KeepOffAutolaunchedBus();
+    // Never the current folder: words.dat, sound/ and the sound module are the ones beside
+    // the program file, or none.
+    const std::optional<std::filesystem::path> folder = kvarlin::ProgramFolder();
+    if (!folder) {
+        std::fputs(kvarlin::kNoProgramFolderText, stderr);
+        return 1;
+    }
+    const std::filesystem::path& programDir = *folder;
+    kvarlin::ProgramHost host(programDir, kvarlin::CopyCheck::OnePerUser);
+    // A second copy ends here, at once and silently, before it meets the display or a
+    // session bus: the one-copy socket alone decides, and the start-up's own test of it
+    // then finds the claim made.
+    if (!host.ClaimOnlyCopy()) {
+        return 0;
+    }
+    kvarlin::KeepOffSilentBus();
     std::optional<kvarlin::NothingCreated> nothingCreated(std::in_place);
     std::optional<kvarlin::NoDisplayMessage> noDisplay(
         std::in_place, kvarlin::NothingCreated::IsRuntimeFolderNote);
@@ -46,19 +61,9 @@ int main(int argc, char** argv) {
     // whole window does. The desktop entry names the theme's icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kvarlin/icon.png")));
 
-    // Never the current folder: words.dat, sound/ and the sound module are the ones beside
-    // the program file, or none.
-    const std::optional<std::filesystem::path> folder = kvarlin::ProgramFolder();
-    if (!folder) {
-        std::fputs(kvarlin::kNoProgramFolderText, stderr);
-        return 1;
-    }
-    const std::filesystem::path& programDir = *folder;
-    kvarlin::ProgramHost host(programDir, kvarlin::CopyCheck::OnePerUser);
     kvarlin::ClockRandom random;
     kvarlin::SoundModuleCuePlayer cues(programDir, kvarlin::WaitWhileCuePlays);
     kvarlin::GameWindow window(host, cues, random);
-    host.OnLaterStart([&window] { window.BringBack(); });
     if (!window.Load()) {
         return host.ExitStatus();
     }

@@ -11,7 +11,7 @@ namespace kvarlin {
 // it makes one for that, TMPDIR/runtime-USER; and it makes the folder XDG_RUNTIME_DIR names
 // when that is missing, or relative (in the current folder). Such a value is dropped, as if
 // the session had none, and while this object lives the fallback cannot be made. (A session bus
-// that libdbus would launch is kept off by KeepOffAutolaunchedBus.) Made before the QApplication
+// that libdbus would launch is kept off by KeepOffSilentBus.) Made before the QApplication
 // and dropped once it is made.
 class NothingCreated {
 public:

@@ -1,7 +1,5 @@
 #include "app/program_host.h"
 
-#include "app/app_id.h"
-
 #include <QCoreApplication>
 #include <QThread>
 
@@ -10,18 +8,6 @@ namespace kvarlin {
 bool ProgramHost::ClaimOnlyCopy() {
     if (check_ == CopyCheck::None) {
         return true;
-    }
-    switch (busName_.Claim(kAppId, [this] {
-        if (bringBack_) {
-            bringBack_();
-        }
-    })) {
-    case BusClaim::Ours:
-        return true;
-    case BusClaim::AnotherCopy:
-        return false;
-    case BusClaim::NoBus:
-        break;
     }
     return instance_.Claim();
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "app/session_bus.h"
 #include "app/single_instance.h"
 #include "rules/host.h"
 
 #include <filesystem>
-#include <functional>
 
 namespace kvarlin {
 
@@ -20,9 +18,6 @@ public:
     ProgramHost(std::filesystem::path programDir, CopyCheck check)
         : programDir_(std::move(programDir)), check_(check) {}
 
-    // What a later start of the game does in this copy: bring the window back.
-    void OnLaterStart(std::function<void()> bringBack) { bringBack_ = std::move(bringBack); }
-
     std::filesystem::path ProgramDirectory() override { return programDir_; }
     bool ClaimOnlyCopy() override;
     void EndProgram(int exitStatus) override;
@@ -32,8 +27,6 @@ public:
 private:
     std::filesystem::path programDir_;
     CopyCheck check_;
-    std::function<void()> bringBack_;
-    BusName busName_;
     SingleInstance instance_;
     int exitStatus_ = 0;
 };

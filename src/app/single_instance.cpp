@@ -2,6 +2,7 @@
 
 #include "app/app_id.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -84,11 +85,19 @@ bool SingleInstance::Listen() {
         return false;
     }
     socket_ = fd;
+    WatchCallers();
+    return true;
+}
+
+void SingleInstance::WatchCallers() {
     // Callers are let in and sent away at once, so that however many copies ask, or
-    // however many connections another user leaves open, the queue never fills.
+    // however many connections another user leaves open, the queue never fills. That takes
+    // the event loop: a claim made before the application object is watched from the next.
+    if (callers_ || QCoreApplication::instance() == nullptr) {
+        return;
+    }
     callers_ = std::make_unique<QSocketNotifier>(socket_, QSocketNotifier::Read);
     QObject::connect(callers_.get(), &QSocketNotifier::activated, [this] { TakeCallers(); });
-    return true;
 }
 
 void SingleInstance::TakeCallers() {
@@ -102,9 +111,16 @@ void SingleInstance::TakeCallers() {
 }
 
 bool SingleInstance::Claim() {
-    if (socket_ >= 0) {
-        return true;
+    if (!verdict_) {
+        verdict_ = Decide();
     }
+    if (socket_ >= 0) {
+        WatchCallers();
+    }
+    return *verdict_;
+}
+
+bool SingleInstance::Decide() {
     for (int ask = 0; ask < kAsks; ++ask) {
         if (Listen()) {
             return true;

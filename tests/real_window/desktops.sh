@@ -6,8 +6,9 @@
 #     and the three status lines stay in sight, above the window; while one is open, a click
 #     on the window opens nothing;
 #   - a fullscreen asked through the window manager leaves the window at its fixed size;
-#   - a second start, while the window is minimised, ends at once, silently, with status 0,
-#     and brings the window back, un-minimised and active;
+#   - a second start ends at once, silently, with status 0, and leaves the running window as
+#     it was (its state, its place in the stacking order, the active window), behind another
+#     window and minimised;
 #   - without words.dat the start-up's box stands in the middle of the screen (within 30 px:
 #     the window managers' frames and shadows).
 # Without the window manager's program the check is skipped (status 77).
@@ -21,7 +22,7 @@ case "$desktop" in
     kwin) wm_program=kwin_x11 ;;
     *) echo "desktops.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
-for tool in "$wm_program" wmctrl xprop xwininfo dbus-daemon glib-compile-schemas; do
+for tool in "$wm_program" wmctrl xprop xwininfo xmessage dbus-daemon glib-compile-schemas; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 . "$(dirname "$0")/lib.sh"
@@ -213,22 +214,56 @@ poll 50 fixed_size || true
 xprop -id "$window" _NET_WM_STATE | grep -q FULLSCREEN && fail "the window is still fullscreen"
 echo "ok: a fullscreen request left the window at ${win_w}x${win_h} (client area 312x210)"
 
-# A second start while the window is minimised brings it back.
+# A second start leaves the running window alone: its _NET_WM_STATE, its place in the
+# stacking order and the active window read the same before and after, with the window
+# behind another active one, and minimised.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //'; }
+wm_view() {
+    echo "state: $(xprop -id "$window" _NET_WM_STATE)"
+    echo "stacking: $(stacking)"
+    echo "active: $(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')"
+}
+second_start() {
+    local before after start status=0 elapsed
+    before=$(wm_view)
+    start=$(date +%s%N)
+    timeout 10 "$WORK/program/kvarlin" >"$WORK/second.txt" 2>&1 || status=$?
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    [ "$status" -eq 0 ] || fail "$1: the second copy ended with status $status"
+    [ ! -s "$WORK/second.txt" ] || fail "$1: the second copy wrote: $(cat "$WORK/second.txt")"
+    [ "$elapsed" -lt 3000 ] || fail "$1: the second copy took $elapsed ms"
+    # Whatever the running copy might do would be asked of the window manager at once; it
+    # has handled it once a request made after it has taken (the window managers handle
+    # requests in turn).
+    other_state() { xprop -id "$other" _NET_WM_STATE | grep -q SKIP_PAGER; }
+    other_plain() { ! other_state; }
+    wmctrl -i -r "$other" -b add,skip_pager
+    poll 50 other_state || fail "$1: $wm_program took no request after the second start"
+    wmctrl -i -r "$other" -b remove,skip_pager
+    poll 50 other_plain || fail "$1: $wm_program took no request after the second start"
+    after=$(wm_view)
+    [ "$before" = "$after" ] || fail "$1: the second start changed the running window's place:
+before: $before
+after:  $after"
+    kill -0 "$game" 2>/dev/null || fail "$1: the first copy ended"
+    echo "ok: $1: a second start ended after $elapsed ms, and left the window's state, stacking and the active window as they were"
+}
+# Another client's window, over the game's and active.
+xmessage -title kvarlin-other -geometry 300x100+0+0 "another window" &
+other_pid=$!
+HELPER_PIDS="$HELPER_PIDS $other_pid"
+other=$(timeout 20 xdotool search --sync --onlyvisible --name '^kvarlin-other$' 2>/dev/null | head -n 1)
+[ -n "$other" ] || fail "xmessage showed no window"
+wait_managed "$other" 100 || fail "$wm_program did not manage the other window"
+activate "$other"
+active "$other" || fail "the other window could not be made active"
+second_start "behind another active window"
 xdotool windowminimize "$window"
 poll 50 state_has HIDDEN || fail "the window did not minimise"
-start=$(date +%s%N)
-status=0
-timeout 10 "$WORK/program/kvarlin" >"$WORK/second.txt" 2>&1 || status=$?
-elapsed=$((($(date +%s%N) - start) / 1000000))
-[ "$status" -eq 0 ] || fail "the second copy ended with status $status"
-[ ! -s "$WORK/second.txt" ] || fail "the second copy wrote: $(cat "$WORK/second.txt")"
-[ "$elapsed" -lt 3000 ] || fail "the second copy took $elapsed ms"
-back() { ! state_has HIDDEN && active "$window"; }
-poll 50 back || true
-state_has HIDDEN && fail "the window is still minimised"
-active "$window" || fail "the window is not active"
-echo "ok: a second start ended after $elapsed ms and brought the minimised window back"
-kill -0 "$game" 2>/dev/null || fail "the first copy ended"
+activate "$other"
+second_start "minimised"
+state_has HIDDEN || fail "the window is no longer minimised"
+kill "$other_pid" 2>/dev/null || true
 
 # Without words.dat the start-up's box stands in the middle of the screen (1024x768), the
 # window never having shown.

@@ -1,49 +1,84 @@
 #!/bin/bash
-# An Esc, or a close request, while a synchronous cue of 3 s plays (a long wrong-word cue in
-# a copy of the game's folder) ends the process at once: the cue stops, no box follows it, and
-# a copy started 0.3 s later gets its window, since the one-copy name is free again.
+# An Esc, or a close request, while a letter's cue of 3 s plays (a long op.wav in a copy of
+# the game's folder; no box follows that cue) waits for the cue: the window stays up until
+# the cue has ended, and the process ends soon after it, with status 0; a copy started 0.3 s
+# later gets its window, since the one-copy name is free again.
+# The word list's first word, «lemon», has five letters that differ: a letter the mask
+# hides opens one position and plays the cue once, and leaves the word unsolved.
 . "$(dirname "$0")/lib.sh"
 
 SEND_CLOSE=$2 # the kvarlin_send_close helper
-# From the key or the request (once the X server has it) to the process's end, in
-# milliseconds: far less than the 2.5 s of cue still to play, with room for a loaded machine.
-# How fast the end really is (its goal is 100 ms) is measured in bench/README.md; this check
-# prints the figure of each run.
-BOUND_MS=1000
+WORDS_TOOL=$3 # kvarlin-words
+CUE_MS=3000
+# From the cue's end to the process's end, in milliseconds: the handler's rest and the exit,
+# with room for a loaded machine. The check prints the figure of each run.
+BOUND_MS=1500
 
 start_xvfb
 prepare_dirs
-sox -n -r 44100 -b 16 -c 1 "$WORK/program/sound/slwhist.wav" synth 3 sine 440 fade 0.01 3 0.01 vol 0.1
+printf '%s\n' lemon картошка велосипедист кот дом лес сад мир >"$WORK/words.txt"
+"$WORDS_TOOL" encode "$WORK/words.txt" "$WORK/program/words.dat" >/dev/null ||
+    fail "kvarlin-words could not write the word list"
+sox -n -r 44100 -b 16 -c 1 "$WORK/program/sound/op.wav" synth 3 sine 440 fade 0.01 3 0.01 vol 0.1
+start_openbox
+start_accessibility_bus
+
+# A letter of «lemon» that the word field still hides.
+hidden_letter() {
+    field=$(accessible_texts "$game" | sed -n 's/^field: //p')
+    for i in 0 1 2 3 4; do
+        if [ "${field:$i:1}" = "*" ]; then
+            word="lemon"
+            echo "${word:$i:1}"
+            return 0
+        fi
+    done
+    fail "the field «$field» hides no letter"
+}
 
 for how in Escape close; do
-    start_game
-    [ -n "$window" ] || fail "$how: the game showed no window"
+    start_game_active
     click_button "$window" 55 160 # «новое слово»
-    wait_box "$game" 50 >/dev/null || fail "$how: no box with the word's length"
-    focus_top "$game"
+    box_up "$how: «новое слово»"
     xdotool key Return
     wait_no_box "$game" 50 || fail "$how: the length box did not close"
-    say_wrong_word "$how: "
-    # The mark of the measurement: the end is asked for well inside the cue, which shows no
-    # sign of its own from outside while it plays (it began as the word box closed).
-    sleep 0.5
-    xdotool windowfocus "$window"
+    letter=$(hidden_letter)
+    xdotool windowactivate --sync "$window"
+    click_button "$window" 157 123 # «ход»
+    box_up "$how: «ход»"
+    xdotool type "$letter"
+    # The cue starts once the letter box has closed: not before this, nor ends before it + 3 s.
+    answered=$(now_ms)
+    xdotool key Return
+    wait_no_box "$game" 20 || fail "$how: the letter box did not close"
+    closed=$(now_ms) # the cue had started by then, or starts at once
+    xdotool windowactivate --sync "$window"
+    sleep 0.5 # well inside the cue, which shows no sign of its own from outside while it plays
     if [ "$how" = Escape ]; then
         xdotool key Escape
     else
-        "$SEND_CLOSE" "$window" || fail "the close request could not be sent"
+        "$SEND_CLOSE" "$window" || fail "$how: the close request could not be sent"
     fi
-    asked=$(now_ms) # the key or the request is with the X server now
-    while ! ended "$game" && [ $(($(now_ms) - asked)) -lt 5000 ]; do
+    # Until the cue has surely not ended yet, the game runs and shows its window.
+    while [ $(($(now_ms) - answered)) -lt $((CUE_MS - 100)) ]; do
+        ended "$game" && fail "$how: the game ended $(($(now_ms) - answered)) ms after the cue began, before its end"
+        xdotool search --onlyvisible --pid "$game" 2>/dev/null | grep -qx "$window" ||
+            fail "$how: the window went before the cue's end"
+        sleep 0.05
+    done
+    while ! ended "$game" && [ $(($(now_ms) - answered)) -lt $((CUE_MS + 5000)) ]; do
         :
     done
-    took=$(($(now_ms) - asked))
-    ended "$game" || fail "$how: the game still ran 5 s later"
+    gone=$(now_ms)
+    ended "$game" || fail "$how: the game still ran 5 s after the cue"
     wait_exit "$game" 1 || true
     GAME_PIDS=""
     [ "$EXIT_STATUS" -eq 0 ] || fail "$how: exit status $EXIT_STATUS, not 0"
-    echo "$how during the cue: the process ended after $took ms"
-    [ "$took" -le "$BOUND_MS" ] || fail "$how: the process ended $took ms after, over $BOUND_MS ms: the cue held it"
+    # The cue ended between answered + 3 s and closed + 3 s.
+    late=$((gone - answered - CUE_MS)) early=$((gone - closed - CUE_MS))
+    echo "$how during the cue: the process ended $early to $late ms after the cue's end"
+    [ "$late" -ge 0 ] || fail "$how: the process ended before the cue's end"
+    [ "$early" -le "$BOUND_MS" ] || fail "$how: the process ended $early ms after the cue's end, over $BOUND_MS ms"
     grep -q . "$WORK/out.txt" && fail "$how: the game wrote: $(cat "$WORK/out.txt")"
 
     # What is checked: a copy started 0.3 s after the end, not as soon as the name is free.
@@ -52,5 +87,5 @@ for how in Escape close; do
     [ -n "$window" ] || fail "$how: a copy started 0.3 s after the end showed no window"
     focus_top "$game"
     press_until_ended Escape 3
-    echo "ok: $how during a 3-s cue ended the game in $took ms, and the next start got a window"
+    echo "ok: $how during a 3-s cue ended the game after the cue, and the next start got a window"
 done

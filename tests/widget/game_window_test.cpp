@@ -50,8 +50,6 @@ private slots:
     void keysInTheWindow_data();
     void keysInTheWindow();
     void closingTheWindowEndsTheProgram();
-    void keysDuringACue_data();
-    void keysDuringACue();
     void theCaretShowsInTheTextColour();
     void controlsHaveRussianAccessibleNames();
 
@@ -169,61 +167,6 @@ void GameWindowTest::closingTheWindowEndsTheProgram() {
     QVERIFY(window.close()); // in the middle of a word, with no question
     QVERIFY(window.Ended());
     QCOMPARE(fixture_->ExitStatus(), 0);
-}
-
-// What the window system delivers during the cue: a key, or (key 0) a close request.
-void GameWindowTest::keysDuringACue_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("ends");
-    QTest::newRow("Esc ends the program") << int{Qt::Key_Escape} << true;
-    QTest::newRow("a close request ends the program") << 0 << true;
-    QTest::newRow("F2 is dropped") << int{Qt::Key_F2} << false;
-    QTest::newRow("Return is dropped") << int{Qt::Key_Return} << false;
-    // The menu's shortcut reaches its item; the item runs nothing while a handler runs.
-    QTest::newRow("F1 opens no about box") << int{Qt::Key_F1} << false;
-}
-
-// A key pressed or a close asked while a wrong word's cue plays: Esc and the close end the
-// program before the box that would follow the cue, with status 0; any other key is
-// dropped: it opens no box of the window's and answers nothing in the box that follows.
-void GameWindowTest::keysDuringACue() {
-    QFETCH(int, key);
-    QFETCH(bool, ends);
-    GameWindow& window = Window();
-    window.SayWordButton()->setFocus();
-
-    BoxAnswerer answerer({QStringLiteral("xyz")});
-    fixture_->cues.onCue = [&](CueMode mode) {
-        if (mode != CueMode::Synchronous) {
-            return;
-        }
-        // The window has the keyboard again once the «Слово» box has gone, as on a desktop.
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QWindow* handle = window.windowHandle();
-        if (key == 0) {
-            QWindowSystemInterface::handleCloseEvent(handle);
-        } else {
-            QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, key, Qt::NoModifier);
-            QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, key, Qt::NoModifier);
-        }
-        CueLasting(100);
-    };
-    window.SayWordButton()->click(); // «скажу слово», answered with a wrong word
-    ProcessUntilIdle();              // anything a key left behind shows
-    QCOMPARE(fixture_->cues.played.back().file, std::string("slwhist.wav"));
-    QCOMPARE(window.Ended(), ends);
-    QCOMPARE(window.isVisible(), !ends);
-    QCOMPARE(fixture_->ExitStatus(), 0);
-    std::vector<QString> texts;
-    for (const SeenBox& box : answerer.seen) {
-        texts.push_back(box.text);
-    }
-    std::vector<QString> expected = {ToQString(U"Слово")};
-    if (!ends) {
-        expected.push_back(ToQString(U"Вы ошиблись."));
-    }
-    QCOMPARE(texts, expected);
 }
 
 // The word field draws its caret in its text colour, two pixels wide, where the caret is.

@@ -160,19 +160,19 @@ void TitleBarTest::closeButtonEndsTheGame() {
     QVERIFY(!window.isVisible());
 }
 
-// The frame's close is no input of the player's: it ends the game at once, even while a
-// cue holds a handler, and the box that would follow the cue never shows.
+// The frame's close during a cue is a close request like the window manager's: it waits for
+// the cue's end, and the game ends once the cue's handler has run to its end.
 void TitleBarTest::closeButtonEndsTheGameDuringACue() {
     WindowFixture fixture(kWords);
     GameWindow& window = fixture.Window();
     ShowWithBar(window);
-    BoxAnswerer answerer({QStringLiteral("xyz")});
-    window.NewWordButton()->click(); // a word to guess, for «скажу слово»
+    BoxAnswerer answerer({QStringLiteral("с")});
+    window.NewWordButton()->click(); // «собака», shown as «*о***а»
     QTRY_COMPARE(answerer.seen.size(), 1u);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    bool endedWithinTheCue = false;
+    bool endedWithinTheCue = true;
     fixture.cues.onCue = [&](CueMode mode) {
         if (mode != CueMode::Synchronous) {
             return;
@@ -181,13 +181,15 @@ void TitleBarTest::closeButtonEndsTheGameDuringACue() {
         CueLasting(100);
         endedWithinTheCue = window.Ended();
     };
-    window.SayWordButton()->click(); // «скажу слово», answered with a wrong word
+    window.MoveButton()->click(); // «ход», answered with «с»: its letter's cue
     ProcessUntilIdle();
-    QCOMPARE(fixture.cues.played.back().file, std::string("slwhist.wav"));
-    QVERIFY(endedWithinTheCue);
+    QCOMPARE(fixture.cues.played.back().file, std::string("op.wav"));
+    QVERIFY(!endedWithinTheCue);
+    QVERIFY(window.Ended());
+    QCOMPARE(window.Field()->text(), ToQString(U"со***а")); // the handler ran to its end
     QCOMPARE(fixture.ExitStatus(), 0);
     QCOMPARE(answerer.seen.size(), 2u);
-    QCOMPARE(answerer.seen.back().text, ToQString(U"Слово")); // and no «Вы ошиблись.»
+    QCOMPARE(answerer.seen.back().text, ToQString(U"введите букву"));
 }
 
 void TitleBarTest::minimiseButtonMinimises() {

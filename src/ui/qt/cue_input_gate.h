@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <deque>
@@ -12,16 +15,19 @@ class QEvent;
 
 namespace kvarlin {
 
-class KeyOwners;
-
-// The player's input to the window while a cue holds a handler: none of it acts then. Esc
-// ends the game at once; every other key and click waits. Keys pressed during a cue that a
-// box follows are dropped, so that none answers the box unseen; the rest runs once the
-// handler has ended, in the order it came, each in its turn after the handler it starts.
+// The player's input while a cue holds a handler: nothing of it acts then. Every key, click,
+// wheel turn and close request is kept, in order, and handled once the cue has ended, at the
+// first moment the game takes input again: inside the box that the handler opens right after
+// the cue, or else once the handler has returned. Each then goes where the same input would go
+// at that moment: a key to the control that has the focus then (in the box, or where an
+// earlier held Tab or Ctrl moved it), a click to what is at its place then (nothing while a
+// box is open: the window takes no input then), a close request to the window (refused while
+// a box is open, as always).
 class CueInputGate final : public QObject {
 public:
-    // `window`: whose input is held; `escape`: what Esc does, at once, even during a cue.
-    CueInputGate(QWidget& window, std::function<void()> escape);
+    // `window`: whose input is held; `openBox`: the box open now, or nullptr; `close`: what a
+    // close request of the window does once its turn comes and no box is open.
+    CueInputGate(QWidget& window, std::function<QWidget*()> openBox, std::function<void()> close);
     ~CueInputGate() override;
 
     // A handler of the window starts or ends; none runs inside another.
@@ -30,37 +36,39 @@ public:
     // A synchronous cue starts or ends inside the running handler.
     void CueStarts();
     void CueEnds();
-    // The running handler opens a box: the keys held since its cue are dropped, and so are
-    // their repeats and their releases, wherever they come.
-    void BoxOpens(KeyOwners& owners);
+    // The running handler opens a box: what was held goes into it, once it is up.
+    void BoxOpens();
     // The game has ended: nothing held runs.
     void Clear();
 
-    // True when the gate takes `event`, the player's input on its way to `widget`, a
-    // control of the window: to hold it, to drop it, or to end the game for an Esc.
+    // True while input waits: during a cue, and until what came during one has been handled.
+    bool Holding() const;
+    // True when the gate takes `event`, the player's input on its way to `widget`, to hold it.
     bool Takes(QWidget& widget, QEvent& event);
+    // A request to close the window that comes while input waits: it waits its turn.
+    void HoldClose();
 
 private:
     struct Held {
-        QPointer<QWidget> widget;
-        std::unique_ptr<QEvent> event;
-        unsigned handler; // the handler during which it came
+        std::unique_ptr<QEvent> event; // nullptr: a close request
+        QPointer<QWidget> place;       // the window or box it came to
+        QPointF at;                    // a pointer's place, in `place`'s coordinates
     };
-    bool Holding() const;
     void Hold(QWidget& widget, const QEvent& event);
-    // Sends the next held event, once no handler runs and the last one sent has arrived.
-    void ReplayNext();
-    // A held press whose release was lost (the box after the cue took the mouse) gets one
-    // made up, so that the click runs and no button stays drawn pressed.
-    void CompleteClick(const Held& press);
+    // Hands on the next held event, if the game takes input now.
+    void Step();
+    void Deliver(Held& held, QWidget* box);
 
     QWidget& window_;
-    std::function<void()> escape_;
+    std::function<QWidget*()> openBox_;
+    std::function<void()> close_;
     std::deque<Held> held_;
-    unsigned handler_ = 0; // counts the handlers that have started
     bool running_ = false;
     bool cuePlaying_ = false;
-    bool sent_ = false; // a held event is on its way
+    QTimer next_; // the next step, from whichever event loop runs then
+    // The box that held input waits to see up and active, and since when.
+    QPointer<QWidget> awaited_;
+    QElapsedTimer awaitedSince_;
 };
 
 } // namespace kvarlin

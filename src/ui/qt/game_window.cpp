@@ -36,10 +36,7 @@ QRect Twips(int left, int top, int width, int height) {
 
 GameWindow::GameWindow(Host& host, CuePlayer& cues, RandomSource& random)
     : cues_(cues), programDir_(host.ProgramDirectory()), game_(*this, host, *this, random),
-      gate_(*this, [this] {
-          game_.Quit();
-          HideIfEnded();
-      }) {
+      gate_(*this, OpenBox, [this] { Handle([this] { game_.Unload(); }); }) {
     setWindowTitle(QString::fromStdU32String(WindowCaption()));
     // A frame of one fixed size: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -133,19 +130,6 @@ bool GameWindow::Load() {
     return !Ended();
 }
 
-void GameWindow::BringBack() {
-    if (Ended() || !isVisible()) {
-        return;
-    }
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    raise();
-    activateWindow();
-    if (QWidget* box = OpenBox()) {
-        box->raise();
-        box->activateWindow();
-    }
-}
-
 void GameWindow::Handle(const std::function<void()>& handler) {
     if (Ended() || busy_) {
         return;
@@ -170,7 +154,7 @@ void GameWindow::HideIfEnded() {
 
 void GameWindow::PlayCue(Cue cue, CueMode mode) {
     if (Ended()) {
-        return; // an Esc or a close during an earlier cue of this handler
+        return; // an ended game plays nothing more
     }
     const bool holds = mode == CueMode::Synchronous;
     if (holds) {
@@ -183,8 +167,9 @@ void GameWindow::PlayCue(Cue cue, CueMode mode) {
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Every event of the program passes here: a key that belongs to another window or box
-    // is dropped, the gate takes the player's input during a cue, and a key press is acted on.
+    // Every event of the program passes here: the gate holds the player's input during a cue
+    // and behind what it holds, a key that belongs to another window or box is dropped, and
+    // a key press is acted on.
     // Qt runs the application's filters in the order of a list that a box's filter joins
     // at its head while the box is open, so a key whose handler opened a box comes here a
     // second time once the box has gone: it has been acted on.
@@ -194,14 +179,15 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (again || Ended() || widget == nullptr) {
         return false;
     }
+    // What the gate holds meets the keys' owners when it is handed on, as if it came then.
+    if (!InTitleBar(widget) && gate_.Takes(*widget, *event)) {
+        return true;
+    }
     if (keyOwners_.Drops(*widget, *event)) {
         return true;
     }
     if (widget->window() != this || InTitleBar(widget)) {
         return false; // keys in a box go to the box; the title bar is the frame's
-    }
-    if (gate_.Takes(*widget, *event)) {
-        return true;
     }
     if (event->type() != QEvent::KeyPress) {
         return false;
@@ -239,12 +225,11 @@ void GameWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (busy_) {
-        // A close can come only while a cue holds a handler: a box refuses it. The program
-        // ends now; the handler then runs on to its end without a box or a cue.
-        game_.Unload();
-        HideIfEnded();
-        event->accept();
+    if (busy_ || gate_.Holding()) {
+        // During a cue (a box refuses a close), or while what came during one waits: the
+        // request waits its turn, and ends the game once it comes, unless a box is open then.
+        gate_.HoldClose();
+        event->ignore();
         return;
     }
     Handle([this] { game_.Unload(); });

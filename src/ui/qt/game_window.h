@@ -36,8 +36,8 @@ public:
     // The game's own: once it has ended, the window is hidden and runs no handler.
     bool Ended() const { return game_.Ended(); }
     const GameState& State() const { return game_.State(); }
-    // Another start of the game: the window comes back, un-minimised, raised and active.
-    void BringBack();
+    // What the word field's beep does: the system's beep, or what a test hears in its place.
+    void SetBeep(std::function<void()> beep) { beep_ = std::move(beep); }
 
     // The controls, by their roles.
     QLabel* BucksLine() const { return bucksLine_; }
@@ -118,6 +118,7 @@ private:
     const QEvent* keyActedOn_ = nullptr;
     const QObject* keyActedOnAt_ = nullptr;
     ResultTeller teller_;
+    std::function<void()> beep_;
     bool busy_ = false;
     bool startingUp_ = false;
     KeyOwners keyOwners_;

@@ -70,13 +70,13 @@ void GameWindow::EnableMoveButton(bool enabled) {
     moveButton_->setEnabled(enabled);
 }
 
-// A program that has ended (a close or an Esc during a cue) shows no further box: the
-// handler that is still running takes each as declined and returns.
+// A program that has ended shows no further box: a handler still running takes each as
+// declined and returns.
 void GameWindow::Message(std::u32string_view text) {
     if (Ended()) {
         return;
     }
-    gate_.BoxOpens(keyOwners_);
+    gate_.BoxOpens();
     if (startingUp_) {
         // The only box of the start-up: a word list that cannot serve. It also says where
         // the game looked and what helps.
@@ -91,14 +91,14 @@ Answer GameWindow::Ask(std::u32string_view text) {
     if (Ended()) {
         return Answer::No;
     }
-    gate_.BoxOpens(keyOwners_);
+    gate_.BoxOpens();
     return AskYesNo(BoxOwnerOfWindow(), ToQString(text)) ? Answer::Yes : Answer::No;
 }
 std::u32string GameWindow::Input(std::u32string_view prompt, InputTitle title) {
     if (Ended()) {
         return {};
     }
-    gate_.BoxOpens(keyOwners_);
+    gate_.BoxOpens();
     const QString caption = ToQString(title == InputTitle::Game ? kBoxTitle : kAppTitle);
     return AskText(BoxOwnerOfWindow(), ToQString(prompt), caption).toStdU32String();
 }
@@ -144,6 +144,10 @@ void GameWindow::TellResult(const Shown& before) {
 }
 
 void GameWindow::Beep() {
+    if (beep_) {
+        beep_();
+        return;
+    }
     QApplication::beep();
 }
 

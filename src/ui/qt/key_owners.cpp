@@ -76,8 +76,4 @@ bool KeyOwners::Drops(QWidget& widget, QEvent& event) {
            qobject_cast<QAbstractButton*>(&widget) != nullptr;
 }
 
-void KeyOwners::Disown(const QKeyEvent& press) {
-    owners_[KeyOf(press)] = {nullptr};
-}
-
 } // namespace kvarlin

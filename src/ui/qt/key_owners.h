@@ -18,9 +18,6 @@ class KeyOwners {
 public:
     // True when `event`, on its way to `widget`, is a key to be dropped.
     bool Drops(QWidget& widget, QEvent& event);
-    // The key of `press` belongs nowhere now: its repeats and its release are dropped
-    // wherever they come.
-    void Disown(const QKeyEvent& press);
 
 private:
     struct Owner {
