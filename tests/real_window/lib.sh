@@ -62,7 +62,7 @@ start_xvfb() {
         while kill -0 "$XVFB_PID" 2>/dev/null; do
             # The display is this test's once the lock file names its server; before that,
             # a client could reach another test's server on it through /tmp/.X11-unix.
-            if [ "$(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null)" = "$XVFB_PID" ] &&
+            if [ "$( { tr -d ' ' <"/tmp/.X$number-lock"; } 2>/dev/null)" = "$XVFB_PID" ] &&
                 DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
                 export DISPLAY=":$number"
                 return 0
