@@ -103,8 +103,8 @@ public:
         : QDialog(owner.window), owner_(owner) {
         const QString shown = BoxText(text);
         setWindowTitle(title);
-        setAccessibleName(title);
-        setAccessibleDescription(shown);
+        // A screen reader reads the box by its title and its text's label; a description
+        // would be read once more after them.
         auto* column = new QVBoxLayout(this);
         column->setSizeConstraint(QLayout::SetFixedSize);
         auto* label = new QLabel(shown, this);
