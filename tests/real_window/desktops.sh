@@ -8,6 +8,9 @@
 #   - a fullscreen asked through the window manager leaves the window at its fixed size;
 #   - a second start, while the window is minimised, ends at once, silently, with status 0,
 #     and brings the window back, un-minimised and active;
+#   - under KWin a box cannot be minimised; minimised by force (should KWin grant it), a
+#     click on the window brings it back; the click gives it the keyboard; the game goes on;
+#   - the window closes at the window manager's request;
 #   - without words.dat the start-up's box stands in the middle of the screen (within 30 px:
 #     the window managers' frames and shadows).
 # Without the window manager's program the check is skipped (status 77).
@@ -180,6 +183,30 @@ fi
 click_button "$window" 55 160
 two_boxes() { [ "$(boxes_of "$game" | wc -l)" -gt 1 ]; }
 poll 5 two_boxes && fail "a click on the window opened another box"
+if [ "$desktop" = kwin ]; then
+    # The box offers no minimise; minimised anyway, a click on the window brings it back.
+    wait_managed "$box" 50 || true
+    allowed=$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS)
+    [[ "$allowed" == *_NET_WM_ACTION_CLOSE* ]] || fail "the length box cannot be closed: $allowed"
+    [[ "$allowed" != *MINIMIZE* ]] || fail "the length box can be minimised: $allowed"
+    echo "ok: the length box can be closed, not minimised ($allowed)"
+    # Minimised by force (a minimise that KWin grants, should it): the window manager's
+    # state shows it within 2 s, or it was refused.
+    box_hidden() { xprop -id "$box" _NET_WM_STATE | grep -q HIDDEN; }
+    xdotool windowminimize "$box"
+    if poll 20 box_hidden; then
+        click_button "$window" 55 160
+        poll 100 eval '! box_hidden' || fail "a click on the window left the length box minimised"
+        echo "ok: the length box, minimised, came back on a click on the window"
+    else
+        echo "ok: KWin refused to minimise the length box"
+    fi
+    # A click on the window gives the box the keyboard.
+    xdotool windowactivate "$window" 2>/dev/null || true
+    click_button "$window" 55 160
+    poll 50 active "$box" || fail "after a click on the window the length box has not the keyboard"
+    echo "ok: a click on the window gave the length box the keyboard"
+fi
 answer_boxes
 kill -0 "$game" 2>/dev/null || fail "the game ended"
 
@@ -230,10 +257,13 @@ active "$window" || fail "the window is not active"
 echo "ok: a second start ended after $elapsed ms and brought the minimised window back"
 kill -0 "$game" 2>/dev/null || fail "the first copy ended"
 
+# The window closes at the window manager's request, as its close button would.
+wmctrl -i -c "$window"
+wait_exit "$game" 15 || fail "the window did not close at the window manager's request"
+echo "ok: the window closed at the window manager's request"
+
 # Without words.dat the start-up's box stands in the middle of the screen (1024x768), the
 # window never having shown.
-kill -KILL "$game"
-wait "$game" 2>/dev/null || true
 cp -a "$WORK/program" "$WORK/no-words"
 rm "$WORK/no-words/words.dat"
 "$WORK/no-words/kvarlin" >"$WORK/no-words.txt" 2>&1 &
