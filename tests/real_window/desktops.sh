@@ -1,7 +1,9 @@
 #!/bin/bash
 # The game under a desktop's window manager on a private X server: GNOME's mutter with the
-# GNOME session's own setting (attach-modal-dialogs=true, from a private schema folder)
-# and KDE's kwin_x11.
+# GNOME session's own setting (attach-modal-dialogs=true, from a private schema folder),
+# KDE's kwin_x11 and openbox.
+#   - the Motif hints: the window may be moved, minimised and closed, not resized or
+#     maximised; a box may be moved and closed only;
 #   - the length box, the letter box and the boxes of a purchase open where the word field
 #     and the three status lines stay in sight, above the window; while one is open, a click
 #     on the window opens nothing;
@@ -15,13 +17,14 @@
 #     the window managers' frames and shadows).
 # Without the window manager's program the check is skipped (status 77).
 #
-# usage: desktops.sh PROGRAM_DIR SEND_CLOSE mutter|kwin [SHOT.png]
+# usage: desktops.sh PROGRAM_DIR SEND_CLOSE mutter|kwin|openbox [SHOT.png]
 set -eu
 desktop=$3
 shot=${4:-}
 case "$desktop" in
     mutter) wm_program=mutter ;;
     kwin) wm_program=kwin_x11 ;;
+    openbox) wm_program=openbox ;;
     *) echo "desktops.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 for tool in "$wm_program" wmctrl xprop xwininfo dbus-daemon glib-compile-schemas; do
@@ -67,6 +70,9 @@ case "$desktop" in
         ;;
     kwin)
         kwin_x11 --replace >"$WORK/wm.log" 2>&1 &
+        ;;
+    openbox)
+        openbox >"$WORK/wm.log" 2>&1 &
         ;;
 esac
 wm_pid=$!
@@ -175,6 +181,23 @@ if ! box=$(settled_box 100); then
     box=$(settled_box 100) || fail "no box with the word's length. $(x_state "$game")"
 fi
 check_box "$box" "the length box"
+# The Motif hints' functions (resize 2, move 4, minimise 8, maximise 16, close 32) and
+# decorations (border 2, resize handle 4, title 8, menu 16, minimise 32, maximise 64).
+motif() {
+    local hints
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.* = //p' | tr -d ' ')
+    IFS=, read -r motif_flags motif_functions motif_decorations _ <<<"$hints"
+    [ $((motif_flags & 3)) -eq 3 ] || fail "$2 has no Motif functions and decorations: «$hints»"
+}
+motif "$window" "the window"
+[ $((motif_functions & (4 | 8 | 32))) -eq $((4 | 8 | 32)) ] && [ $((motif_functions & (2 | 16))) -eq 0 ] &&
+    [ $((motif_decorations & 64)) -eq 0 ] && [ $((motif_decorations & 8)) -ne 0 ] ||
+    fail "the window's Motif hints offer more or less than move, minimise, close: $motif_functions, $motif_decorations"
+motif "$box" "the length box"
+[ $((motif_functions & (4 | 32))) -eq $((4 | 32)) ] && [ $((motif_functions & (2 | 8 | 16))) -eq 0 ] &&
+    [ $((motif_decorations & (32 | 64))) -eq 0 ] && [ $((motif_decorations & 8)) -ne 0 ] ||
+    fail "the length box's Motif hints offer more or less than move and close: $motif_functions, $motif_decorations"
+echo "ok: the Motif hints: the window moves, minimises and closes; the box moves and closes"
 if [ -n "$shot" ]; then
     import -window root "$shot"
 fi

@@ -25,6 +25,7 @@ namespace kvarlin {
 namespace {
 
 const QString kTitle = QString::fromStdU32String(kBoxTitle);
+constexpr int kLeastTextWidth = 180; // pixels
 
 // The box that is open, if any.
 QPointer<QWidget> openBox;
@@ -149,6 +150,9 @@ public:
         column->setSizeConstraint(QLayout::SetFixedSize);
         auto* label = new QLabel(shown, this);
         label->setTextFormat(Qt::PlainText);
+        // Wide enough for the title beside a window manager's buttons, which openbox draws
+        // all three of whatever the box asks: at 115 pixels «Игра» was cut to «…».
+        label->setMinimumWidth(kLeastTextWidth);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(label);
         if (withEntry) {
