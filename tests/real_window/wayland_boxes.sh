@@ -19,7 +19,8 @@ done
 
 XVFB_SCREEN=1124x768x24 start_xvfb
 prepare_dirs
-start_session_bus
+# The accessibility bus too: the game's texts are read there.
+start_accessibility_bus
 socket=kvarlin-wayland
 case "$compositor" in
     mutter)
@@ -102,3 +103,31 @@ covered=$(convert "$WORK/box.png" -crop "282x80+$((left + 16))+$((top + 19))" +r
 [ "${covered%.*}" -eq 0 ] ||
     fail "under $compositor the box covers the word or the status lines ($covered pixels)"
 echo "ok: under $compositor the length box leaves the word and the status lines in sight"
+
+[ "$compositor" = mutter ] || exit 0
+# Pixels of the boxes' ground on screenshot $1 beyond those of the window alone.
+ground_pixels() {
+    convert "$1" -fill black +opaque "$ground" -fill white -opaque "$ground" \
+        -format '%[fx:mean*w*h]' info:
+}
+alone=$(ground_pixels "$WORK/window.png")
+boxes_shown() {
+    import -window root "$WORK/now.png"
+    extra=$(($(ground_pixels "$WORK/now.png" | cut -d. -f1) - ${alone%.*}))
+    [ "$extra" -gt 500 ]
+}
+# The length box has the keyboard: Return answers it.
+xdotool key Return
+poll 200 eval '! boxes_shown' || fail "Return did not answer the length box ($extra pixels of a box)"
+# «ход»: the letter box.
+xdotool mousemove $((left + 157)) $((top + 122)) click 1
+poll 200 boxes_shown || fail "no box after «ход»"
+# A click on the window, on its ground below the buttons; then «q» (no word holds a Latin
+# letter) and Return: the move misses, the bucks go from 10 to 0 and the moves to 9.
+xdotool mousemove $((left + 20)) $((top + 195)) click 1
+xdotool type q
+xdotool key Return
+wait_text "$game" 200 "label: у вас 0 буксов" ||
+    fail "after a click on the window, «q» and Return did not reach the letter box: $(accessible_texts "$game")"
+has_text "$game" "label: ход: 9" || fail "the move did not take its turn: $texts"
+echo "ok: under mutter a letter typed after a click on the window lands in the letter box"
