@@ -78,6 +78,10 @@ std::u32string NewWordLengthNote(std::int64_t letters) {
     return U"букв: " + Decimal(letters);
 }
 
+std::u32string OpenedLettersNote(std::int64_t letters) {
+    return U"открыто букв: " + Decimal(letters);
+}
+
 std::u32string BucksLineText(std::int32_t bucks) {
     return U"у вас " + Decimal(bucks) + U" буксов";
 }

@@ -29,9 +29,12 @@ inline constexpr char32_t kBuyLetterButton[] = U"куплю букву";
 inline constexpr char32_t kHelpMenu[] = U"?";
 inline constexpr char32_t kAboutItem[] = U"о игре"; // F1
 inline constexpr char32_t kKeysItem[] = U"горячие клавиши";
-// What a screen reader tells of the menu «?», and of a new word after its mask.
+// What a screen reader tells of the menu «?», of a new word after its mask, of the letters
+// that an action opened before the mask, and of a move that opened none.
 inline constexpr char32_t kHelpMenuName[] = U"Справка";
 std::u32string NewWordLengthNote(std::int64_t letters); // «букв: 5»
+std::u32string OpenedLettersNote(std::int64_t letters); // «открыто букв: 2»
+inline constexpr char32_t kMissNote[] = U"такой буквы нет";
 // What a screen reader tells of the word field and the status lines.
 inline constexpr char32_t kWordFieldName[] = U"слово";
 inline constexpr char32_t kWordFieldDescription[] =

@@ -1,7 +1,9 @@
 #!/bin/bash
 # The game under a desktop's window manager on a private X server: GNOME's mutter with the
-# GNOME session's own setting (attach-modal-dialogs=true, from a private schema folder)
-# and KDE's kwin_x11.
+# GNOME session's own setting (attach-modal-dialogs=true, from a private schema folder),
+# KDE's kwin_x11 and openbox.
+#   - the Motif hints: the window may be moved, minimised and closed, not resized or
+#     maximised; a box may be moved and closed only;
 #   - the length box, the letter box and the boxes of a purchase open where the word field
 #     and the three status lines stay in sight, above the window; while one is open, a click
 #     on the window opens nothing;
@@ -9,17 +11,21 @@
 #   - a second start ends at once, silently, with status 0, and leaves the running window as
 #     it was (its state, its place in the stacking order, the active window), behind another
 #     window and minimised;
+#   - under KWin a box cannot be minimised; minimised by force (should KWin grant it), a
+#     click on the window brings it back; the click gives it the keyboard; the game goes on;
+#   - the window closes at the window manager's request;
 #   - without words.dat the start-up's box stands in the middle of the screen (within 30 px:
 #     the window managers' frames and shadows).
 # Without the window manager's program the check is skipped (status 77).
 #
-# usage: desktops.sh PROGRAM_DIR SEND_CLOSE mutter|kwin [SHOT.png]
+# usage: desktops.sh PROGRAM_DIR SEND_CLOSE mutter|kwin|openbox [SHOT.png]
 set -eu
 desktop=$3
 shot=${4:-}
 case "$desktop" in
     mutter) wm_program=mutter ;;
     kwin) wm_program=kwin_x11 ;;
+    openbox) wm_program=openbox ;;
     *) echo "desktops.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 for tool in "$wm_program" wmctrl xprop xwininfo xmessage dbus-daemon glib-compile-schemas; do
@@ -65,6 +71,9 @@ case "$desktop" in
         ;;
     kwin)
         kwin_x11 --replace >"$WORK/wm.log" 2>&1 &
+        ;;
+    openbox)
+        openbox >"$WORK/wm.log" 2>&1 &
         ;;
 esac
 wm_pid=$!
@@ -173,6 +182,23 @@ if ! box=$(settled_box 100); then
     box=$(settled_box 100) || fail "no box with the word's length. $(x_state "$game")"
 fi
 check_box "$box" "the length box"
+# The Motif hints' functions (resize 2, move 4, minimise 8, maximise 16, close 32) and
+# decorations (border 2, resize handle 4, title 8, menu 16, minimise 32, maximise 64).
+motif() {
+    local hints
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.* = //p' | tr -d ' ')
+    IFS=, read -r motif_flags motif_functions motif_decorations _ <<<"$hints"
+    [ $((motif_flags & 3)) -eq 3 ] || fail "$2 has no Motif functions and decorations: «$hints»"
+}
+motif "$window" "the window"
+[ $((motif_functions & (4 | 8 | 32))) -eq $((4 | 8 | 32)) ] && [ $((motif_functions & (2 | 16))) -eq 0 ] &&
+    [ $((motif_decorations & 64)) -eq 0 ] && [ $((motif_decorations & 8)) -ne 0 ] ||
+    fail "the window's Motif hints offer more or less than move, minimise, close: $motif_functions, $motif_decorations"
+motif "$box" "the length box"
+[ $((motif_functions & (4 | 32))) -eq $((4 | 32)) ] && [ $((motif_functions & (2 | 8 | 16))) -eq 0 ] &&
+    [ $((motif_decorations & (32 | 64))) -eq 0 ] && [ $((motif_decorations & 8)) -ne 0 ] ||
+    fail "the length box's Motif hints offer more or less than move and close: $motif_functions, $motif_decorations"
+echo "ok: the Motif hints: the window moves, minimises and closes; the box moves and closes"
 if [ -n "$shot" ]; then
     import -window root "$shot"
 fi
@@ -181,6 +207,30 @@ fi
 click_button "$window" 55 160
 two_boxes() { [ "$(boxes_of "$game" | wc -l)" -gt 1 ]; }
 poll 5 two_boxes && fail "a click on the window opened another box"
+if [ "$desktop" = kwin ]; then
+    # The box offers no minimise; minimised anyway, a click on the window brings it back.
+    wait_managed "$box" 50 || true
+    allowed=$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS)
+    [[ "$allowed" == *_NET_WM_ACTION_CLOSE* ]] || fail "the length box cannot be closed: $allowed"
+    [[ "$allowed" != *MINIMIZE* ]] || fail "the length box can be minimised: $allowed"
+    echo "ok: the length box can be closed, not minimised ($allowed)"
+    # Minimised by force (a minimise that KWin grants, should it): the window manager's
+    # state shows it within 2 s, or it was refused.
+    box_hidden() { xprop -id "$box" _NET_WM_STATE | grep -q HIDDEN; }
+    xdotool windowminimize "$box"
+    if poll 20 box_hidden; then
+        click_button "$window" 55 160
+        poll 100 eval '! box_hidden' || fail "a click on the window left the length box minimised"
+        echo "ok: the length box, minimised, came back on a click on the window"
+    else
+        echo "ok: KWin refused to minimise the length box"
+    fi
+    # A click on the window gives the box the keyboard.
+    xdotool windowactivate "$window" 2>/dev/null || true
+    click_button "$window" 55 160
+    poll 50 active "$box" || fail "after a click on the window the length box has not the keyboard"
+    echo "ok: a click on the window gave the length box the keyboard"
+fi
 answer_boxes
 kill -0 "$game" 2>/dev/null || fail "the game ended"
 
@@ -265,10 +315,13 @@ second_start "minimised"
 state_has HIDDEN || fail "the window is no longer minimised"
 kill "$other_pid" 2>/dev/null || true
 
+# The window closes at the window manager's request, as its close button would.
+wmctrl -i -c "$window"
+wait_exit "$game" 15 || fail "the window did not close at the window manager's request"
+echo "ok: the window closed at the window manager's request"
+
 # Without words.dat the start-up's box stands in the middle of the screen (1024x768), the
 # window never having shown.
-kill -KILL "$game"
-wait "$game" 2>/dev/null || true
 cp -a "$WORK/program" "$WORK/no-words"
 rm "$WORK/no-words/words.dat"
 "$WORK/no-words/kvarlin" >"$WORK/no-words.txt" 2>&1 &

@@ -1,9 +1,7 @@
-# Listens on the accessibility bus (AT-SPI) to what the game tells a screen reader, and
-# reads back the game's window: what Orca would be told, and what the window shows.
+# Reads the game's window on the accessibility bus (AT-SPI), as a screen reader reads it:
+# the names Orca would speak, and what the window and its boxes show.
 #
-# usage: screen_reader.py listen SECONDS   -- prints each description change of the game's
-#                                             controls as "ROLE|NAME|DESCRIPTION", one a line
-#        screen_reader.py read             -- prints the application's name, then
+# usage: screen_reader.py read             -- prints the application's name, then
 #                                             "ROLE|NAME|TEXT" for each control of the window
 #        screen_reader.py texts PID        -- prints the texts of process PID's windows and
 #                                             boxes, one a line: "label: " and a label's
@@ -12,7 +10,6 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
 
 
 def game():
@@ -43,17 +40,6 @@ def text_of(node):
         return text.getText(0, text.characterCount)
     except NotImplementedError:
         return node.name
-
-
-def listen(seconds):
-    def told(event):
-        source = event.source
-        print(f"{source.getRoleName()}|{source.name}|{source.description}", flush=True)
-
-    pyatspi.Registry.registerEventListener(told, "object:property-change:accessible-description")
-    print("listening", flush=True)
-    GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
-    pyatspi.Registry.start()
 
 
 def read():
@@ -91,9 +77,7 @@ def application(pid):
         time.sleep(0.1)
 
 
-if sys.argv[1] == "listen":
-    listen(float(sys.argv[2]))
-elif sys.argv[1] == "texts":
+if sys.argv[1] == "texts":
     for line in texts(application(int(sys.argv[2]))):
         print(line)
 else:

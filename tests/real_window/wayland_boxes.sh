@@ -3,7 +3,13 @@
 # mutter nested on a private X server (mutter --nested --wayland, with the GNOME session's
 # attach-modal-dialogs) and weston on the same kind of server (its X11 backend). A click on
 # «новое слово» (xdotool, into the compositor's X window) opens the box; on the screenshot
-# the word field and the status lines show no pixel of the box's ground.
+# the word field and the status lines show no pixel of the box's ground. Under mutter then:
+#   - with the letter box open, a click on the window takes the keyboard from the box (a
+#     client cannot take it back), and a letter typed then still lands in the box;
+#   - the about box, F2's, F3's and F5's, «Слово», «Вы ошиблись.», the price question and the
+#     box after it leave the word and the status lines in sight too.
+# Weston places the other kinds in the middle of its screen, over the word: only the length
+# box is held to it there.
 # Without the compositor the check is skipped (status 77).
 #
 # usage: wayland_boxes.sh PROGRAM_DIR mutter|weston [SHOT.png]
@@ -19,7 +25,8 @@ done
 
 XVFB_SCREEN=1124x768x24 start_xvfb
 prepare_dirs
-start_session_bus
+# The accessibility bus too: the game's texts are read there.
+start_accessibility_bus
 socket=kvarlin-wayland
 case "$compositor" in
     mutter)
@@ -102,3 +109,73 @@ covered=$(convert "$WORK/box.png" -crop "282x80+$((left + 16))+$((top + 19))" +r
 [ "${covered%.*}" -eq 0 ] ||
     fail "under $compositor the box covers the word or the status lines ($covered pixels)"
 echo "ok: under $compositor the length box leaves the word and the status lines in sight"
+
+[ "$compositor" = mutter ] || exit 0
+# Pixels of the boxes' ground on screenshot $1 beyond those of the window alone.
+ground_pixels() {
+    convert "$1" -fill black +opaque "$ground" -fill white -opaque "$ground" \
+        -format '%[fx:mean*w*h]' info:
+}
+alone=$(ground_pixels "$WORK/window.png")
+boxes_shown() {
+    import -window root "$WORK/now.png"
+    extra=$(($(ground_pixels "$WORK/now.png" | cut -d. -f1) - ${alone%.*}))
+    [ "$extra" -gt 500 ]
+}
+# The length box has the keyboard: Return answers it.
+xdotool key Return
+poll 200 eval '! boxes_shown' || fail "Return did not answer the length box ($extra pixels of a box)"
+# «ход»: the letter box.
+xdotool mousemove $((left + 157)) $((top + 122)) click 1
+poll 200 boxes_shown || fail "no box after «ход»"
+# A click on the window, on its ground below the buttons; then «q» (no word holds a Latin
+# letter) and Return: the move misses, the bucks go from 10 to 0 and the moves to 9.
+xdotool mousemove $((left + 20)) $((top + 195)) click 1
+xdotool type q
+xdotool key Return
+wait_text "$game" 200 "label: у вас 0 буксов" ||
+    fail "after a click on the window, «q» and Return did not reach the letter box: $(accessible_texts "$game")"
+has_text "$game" "label: ход: 9" || fail "the move did not take its turn: $texts"
+echo "ok: under mutter a letter typed after a click on the window lands in the letter box"
+
+# More kinds of box under mutter, each on its screenshot clear of the word and the status
+# lines: the about box, F2's, F3's and F5's, «Слово», «Вы ошиблись.», the price question and
+# what follows it (with no bucks left: «Не хватает буксов», or a bankruptcy's box).
+# Fails unless the box on the screen leaves the word and the status lines clear; $1 names it.
+check_clear() {
+    poll 200 boxes_shown || fail "no $1 on the screen"
+    covered=$(convert "$WORK/now.png" -crop "282x80+$((left + 16))+$((top + 19))" +repage \
+        -fill black +opaque "$ground" -fill white -opaque "$ground" -format '%[fx:mean*w*h]' info:)
+    [ "${covered%.*}" -eq 0 ] || fail "under mutter $1 covers the word or the status lines ($covered pixels)"
+    echo "ok: under mutter $1 leaves the word and the status lines in sight"
+}
+# Return answers the box on the screen; then it is gone within 20 s.
+answer_box() {
+    xdotool key Return
+    poll 200 eval '! boxes_shown' || fail "Return did not answer $1"
+}
+# A click on the window's ground gives it the keyboard; then key $1 opens a box.
+key_box() {
+    xdotool mousemove $((left + 20)) $((top + 195)) click 1
+    xdotool key "$1"
+    check_clear "$2"
+    answer_box "$2"
+}
+key_box F1 "the about box"
+key_box F2 "F2's box"
+key_box F3 "F3's box"
+key_box F5 "F5's box"
+xdotool mousemove $((left + 263)) $((top + 160)) click 1 # «скажу слово»
+check_clear "the box «Слово»"
+xdotool type xyz
+answer_box "the box «Слово»"
+check_clear "the box «Вы ошиблись.»"
+answer_box "the box «Вы ошиблись.»"
+xdotool mousemove $((left + 150)) $((top + 160)) click 1 # «куплю букву»
+check_clear "the price question"
+answer_box "the price question" # «Да», or a bankruptcy's «ОК»
+if poll 100 boxes_shown; then
+    check_clear "the box after the price question"
+    answer_box "the box after the price question"
+fi
+kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$WORK/out.txt")"

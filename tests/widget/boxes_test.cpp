@@ -86,6 +86,7 @@ private slots:
     void boxesOpenBesideTheWord_data();
     void boxesOpenBesideTheWord();
     void theWindowTakesNoInputWhileABoxIsOpen();
+    void aLostBoxComesBackAndTakesTheKeys();
 };
 
 void BoxesTest::buttonsKeepOneOrderUnderEveryLayout_data() {
@@ -276,6 +277,57 @@ void BoxesTest::theWindowTakesNoInputWhileABoxIsOpen() {
     QTRY_VERIFY(!window.State().word.empty());
     QWindowSystemInterface::handleCloseEvent(window.windowHandle());
     QTRY_VERIFY(window.Ended());
+}
+
+// A box offers neither minimise nor maximise. Minimised all the same (a window manager's
+// shortcut), it comes back when the window is activated, clicked or asked to close; and a
+// key that reaches the window while the box is open (under Wayland a click on the window
+// takes the keyboard from the box) is typed into the box.
+void BoxesTest::aLostBoxComesBackAndTakesTheKeys() {
+    WindowFixture fixture(kWords);
+    GameWindow& window = fixture.Window();
+    ShowExposed(window);
+    LookAtNextBox([](QDialog*) {}); // the new word's length
+    window.NewWordButton()->click();
+    QVERIFY(!window.State().word.empty());
+
+    QStringList cameBack;
+    QString typed;
+    bool framed = false;
+    LookAtNextBox([&](QDialog* box) {
+        const Qt::WindowFlags flags = box->windowFlags();
+        framed = !(flags & Qt::WindowMinimizeButtonHint) &&
+                 !(flags & Qt::WindowMaximizeButtonHint) && (flags & Qt::WindowCloseButtonHint);
+        const std::pair<const char*, std::function<void()>> ways[] = {
+            {"activated",
+             [&] { QWindowSystemInterface::handleWindowActivated(window.windowHandle()); }},
+            {"clicked", [&] { ClickThroughWindowSystem(window, *window.NewWordButton()); }},
+            {"closed", [&] { QWindowSystemInterface::handleCloseEvent(window.windowHandle()); }},
+        };
+        for (const auto& [way, act] : ways) {
+            box->showMinimized();
+            QTRY_VERIFY(box->isMinimized());
+            act();
+            QWindowSystemInterface::flushWindowSystemEvents();
+            if (QTest::qWaitFor([box] { return !box->isMinimized() && box->isVisible(); }, 5000)) {
+                cameBack << QString::fromLatin1(way);
+            }
+        }
+        // «ц» typed into the window's focused control.
+        QWindowSystemInterface::handleKeyEvent(window.windowHandle(), QEvent::KeyPress, 0x0426,
+                                               Qt::NoModifier, QStringLiteral("ц"));
+        QWindowSystemInterface::handleKeyEvent(window.windowHandle(), QEvent::KeyRelease, 0x0426,
+                                               Qt::NoModifier, QStringLiteral("ц"));
+        QWindowSystemInterface::flushWindowSystemEvents();
+        typed = box->findChild<QLineEdit*>()->text();
+        box->findChildren<QPushButton*>().last()->click(); // «Отмена»
+    });
+    window.MoveButton()->click();
+    QVERIFY(framed);
+    QCOMPARE(cameBack, QStringList({"activated", "clicked", "closed"}));
+    QCOMPARE(typed, QStringLiteral("ц"));
+    QVERIFY(!window.Ended());
+    QCOMPARE(window.State().movesLeft, 10); // the cancelled move is given back
 }
 
 } // namespace

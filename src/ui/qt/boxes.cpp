@@ -1,6 +1,7 @@
 #include "ui/qt/boxes.h"
 
 #include "rules/texts.h"
+#include "ui/qt/fixed_frame.h"
 #include "ui/qt/title_bar.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ namespace kvarlin {
 namespace {
 
 const QString kTitle = QString::fromStdU32String(kBoxTitle);
+constexpr int kLeastTextWidth = 180; // pixels
 
 // The box that is open, if any.
 QPointer<QWidget> openBox;
@@ -54,20 +56,28 @@ protected:
                 return false;
             }
             event->ignore();
+            BringBoxBack();
             return true;
         case QEvent::WindowActivate:
-            QTimer::singleShot(0, &box_, [this] {
-                box_.raise();
-                box_.activateWindow();
-            });
+            BringBoxBack();
             return false;
         case QEvent::MouseButtonPress:
+            if (event->spontaneous()) {
+                BringBoxBack();
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (event->spontaneous()) {
+                ForwardToBox(*static_cast<QKeyEvent*>(event));
+                return true;
+            }
+            return false;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::ContextMenu:
         case QEvent::TouchBegin:
@@ -83,6 +93,32 @@ protected:
     }
 
 private:
+    // The box comes back to the front, also from a minimise that the window manager
+    // allowed it anyway, and takes the keyboard.
+    void BringBoxBack() {
+        QTimer::singleShot(0, &box_, [this] {
+            if (box_.isMinimized()) {
+                box_.setWindowState(box_.windowState() & ~Qt::WindowMinimized);
+            }
+            if (!box_.isVisible()) {
+                box_.show();
+            }
+            box_.raise();
+            box_.activateWindow();
+        });
+    }
+
+    // A key that reached another window while the box is open was typed for the box: under
+    // Wayland a click on the window takes the keyboard from the box, and a client cannot
+    // take it back.
+    void ForwardToBox(const QKeyEvent& key) {
+        QWidget* target = box_.focusWidget() != nullptr ? box_.focusWidget() : &box_;
+        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                       key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                       key.isAutoRepeat(), static_cast<quint16>(key.count()), key.device());
+        QCoreApplication::sendEvent(target, &copy);
+    }
+
     QWidget& box_;
 };
 
@@ -102,13 +138,21 @@ public:
     GameBox(const BoxOwner& owner, const QString& title, const QString& text, bool withEntry)
         : QDialog(owner.window), owner_(owner) {
         const QString shown = BoxText(text);
+        // A title and a close button; no minimise, no maximise. A tool window (a utility
+        // window to X11's window managers): KWin lets the player minimise any dialog, but
+        // no utility window, and openbox gives those neither minimise nor maximise buttons.
+        setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         setWindowTitle(title);
-        setAccessibleName(title);
-        setAccessibleDescription(shown);
+        // A screen reader reads the box by its title and its text's label; a description
+        // would be read once more after them.
         auto* column = new QVBoxLayout(this);
         column->setSizeConstraint(QLayout::SetFixedSize);
         auto* label = new QLabel(shown, this);
         label->setTextFormat(Qt::PlainText);
+        // Wide enough for the title beside a window manager's buttons, which openbox draws
+        // all three of whatever the box asks: at 115 pixels «Игра» was cut to «…».
+        label->setMinimumWidth(kLeastTextWidth);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(label);
         if (withEntry) {
@@ -154,6 +198,11 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        // The native window exists now and is not mapped yet.
+        FrameBox(*this, !refusesToClose_);
+        QDialog::showEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override {
         if (refusesToClose_ && event->key() == Qt::Key_Escape) {
             event->accept();

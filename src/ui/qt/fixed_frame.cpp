@@ -24,29 +24,68 @@ constexpr std::uint32_t kTitle = 8;
 constexpr std::uint32_t kMenu = 16;
 constexpr std::uint32_t kMinimiseButton = 32;
 
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr) {
+        return nullptr;
+    }
+    return x11->connection();
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    if (reply == nullptr) {
+        return XCB_ATOM_NONE;
+    }
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+void SetMotifHints(xcb_connection_t* connection, QWidget& window, std::uint32_t functions,
+                   std::uint32_t decorations) {
+    const xcb_atom_t atom = Atom(connection, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE) {
+        return;
+    }
+    const std::array<std::uint32_t, 5> hints = {kHasFunctions | kHasDecorations, functions,
+                                                decorations, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()), atom, atom, 32, hints.size(),
+                        hints.data());
+}
+
 } // namespace
 
 void ForbidResizing(QWidget& window) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
-        x11->connection() == nullptr) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
         return;
     }
-    xcb_connection_t* connection = x11->connection();
-    const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    if (atom == nullptr) {
-        return;
-    }
-    const std::array<std::uint32_t, 5> hints = {kHasFunctions | kHasDecorations,
-                                                kMove | kMinimise | kClose,
-                                                kBorder | kTitle | kMenu | kMinimiseButton, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window.winId()), atom->atom, atom->atom, 32,
-                        hints.size(), hints.data());
+    SetMotifHints(connection, window, kMove | kMinimise | kClose,
+                  kBorder | kTitle | kMenu | kMinimiseButton);
     xcb_flush(connection);
-    std::free(atom);
+}
+
+void FrameBox(QWidget& box, bool closable) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
+        return;
+    }
+    SetMotifHints(connection, box, closable ? kMove | kClose : kMove, kBorder | kTitle | kMenu);
+    // A window that is not mapped yet takes its state from its own property.
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    const std::array<xcb_atom_t, 2> skipped = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                               Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    if (state != XCB_ATOM_NONE && skipped[0] != XCB_ATOM_NONE && skipped[1] != XCB_ATOM_NONE) {
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND,
+                            static_cast<xcb_window_t>(box.winId()), state, XCB_ATOM_ATOM, 32,
+                            skipped.size(), skipped.data());
+    }
+    xcb_flush(connection);
 }
 
 } // namespace kvarlin

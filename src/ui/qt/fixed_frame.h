@@ -10,4 +10,10 @@ namespace kvarlin {
 // Wayland the equal minimum and maximum sizes already keep the window as it is.
 void ForbidResizing(QWidget& window);
 
+// Tells the X11 window manager that `box` (created, not yet shown) can be moved and, when
+// `closable`, closed, but neither resized, minimised nor maximised, and that it has no
+// place of its own in the task bar or the pager: a box minimised on its own would leave the
+// game waiting for an answer that the player cannot give. Elsewhere this does nothing.
+void FrameBox(QWidget& box, bool closable);
+
 } // namespace kvarlin

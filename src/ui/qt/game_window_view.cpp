@@ -124,12 +124,24 @@ void GameWindow::TellResult(const Shown& before) {
     }
     const Shown now = ShownNow();
     QStringList told;
+    // Letters only ever come out of a word in play: a mask that hides more, or one that
+    // follows an empty or solved field, is a new word's, also when it is the same word.
+    const auto hiddenBefore = before.field.count(QLatin1Char('*'));
+    const auto hiddenNow = now.field.count(QLatin1Char('*'));
+    const bool newWord = now.word != before.word || hiddenNow > hiddenBefore || hiddenBefore == 0;
     if (now.field != before.field && !now.field.isEmpty()) {
+        if (!newWord) {
+            // Letters of the word in play came out: how many, then the mask.
+            told << ToQString(OpenedLettersNote(hiddenBefore - hiddenNow));
+        }
         told << now.field;
-        if (now.word != before.word) {
+        if (newWord) {
             // A new word: its length, as its box told it.
             told << ToQString(NewWordLengthNote(now.field.size()));
         }
+    } else if (!newWord && now.lines[1] != before.lines[1] && now.lines[0] != before.lines[0]) {
+        // A move that took its turn and the fine, and opened nothing.
+        told << ToQString(kMissNote);
     }
     for (int line = 0; line < 3; ++line) {
         if (now.lines[line] != before.lines[line]) {

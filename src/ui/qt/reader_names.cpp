@@ -1,6 +1,9 @@
 #include "ui/qt/reader_names.h"
 
 #include "rules/texts.h"
+#include "ui/qt/field_reading.h"
+#include "ui/qt/result_teller.h"
+#include "ui/qt/word_field.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -92,6 +95,12 @@ QAccessibleInterface* Names(const QString&, QObject* object) {
     if (object != nullptr && object == namedMenu && namedBar != nullptr) {
         return new HelpMenuItem(namedBar, namedMenu);
     }
+    if (auto* field = dynamic_cast<WordField*>(object)) {
+        return ReadFieldWhole(field);
+    }
+    if (QAccessibleInterface* notice = NoticeReading(object)) {
+        return notice;
+    }
     return nullptr;
 }
 
@@ -105,6 +114,14 @@ void NameForScreenReaders(QMenuBar& menuBar, QAction& helpMenu) {
     static_cast<void>(installed);
     namedBar = &menuBar;
     namedMenu = &helpMenu;
+    // A word field that a screen reader was told of before (its name was set) already has
+    // Qt's own reading: it goes, and the next question makes the whole one.
+    for (WordField* field : menuBar.window()->findChildren<WordField*>()) {
+        QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(field);
+        if (reading != nullptr && !ReadsFieldWhole(reading)) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(reading));
+        }
+    }
 }
 
 } // namespace kvarlin

@@ -4,29 +4,34 @@
 #include <QString>
 #include <QWidget>
 
+class QAccessibleInterface;
+
 namespace kvarlin {
 
 // Tells a screen reader what an action changed. The status lines and the word field do not
-// have the focus, so a screen reader (Orca) does not speak their changes; it speaks a new
-// description of the focused control. The result goes there, and the control gets its own
-// description back as soon as the focus leaves it (a change that the screen reader no
-// longer speaks, the control having lost the focus).
+// have the focus, and Orca speaks only a few changes of a control that lacks it; a changed
+// name or description it does not speak at all, for Qt's accessibility bridge sends that
+// change without its text. What it speaks is a notification that shows: so the result is
+// the text of a notification of the window's own, an empty widget that has no place on the
+// screen, shown once for each result. Orca speaks it whole, whichever window has the focus,
+// and keeps it among its notifications, which the player can read again.
 class ResultTeller {
 public:
-    ResultTeller();
+    ResultTeller() = default;
     ~ResultTeller();
     ResultTeller(const ResultTeller&) = delete;
     ResultTeller& operator=(const ResultTeller&) = delete;
 
-    // `text` becomes the description of `focused`.
-    void Tell(QWidget* focused, const QString& text);
+    // Shows `text` as a notification in the window of `anchor` (nothing without one).
+    void Tell(QWidget* anchor, const QString& text);
+    // The text last told, for the tests.
+    QString Told() const;
 
 private:
-    void GiveBack();
-
-    QPointer<QWidget> told_;
-    QString ownDescription_;
-    QMetaObject::Connection focusWatch_;
+    QPointer<QWidget> notice_;
 };
+
+// How a screen reader reads `object` when it is a teller's notification, or nullptr.
+QAccessibleInterface* NoticeReading(QObject* object);
 
 } // namespace kvarlin
