@@ -74,10 +74,10 @@ public:
     // The silence a fresh stream starts with. PulseAudio drops up to 3 ms of a new stream's
     // head; this leaves room for more on a busy machine.
     static constexpr std::chrono::milliseconds kLeadIn{10};
-    // The silence after the last fade at the end: more than SDL's two buffers and what the
-    // server holds of a stream (23 ms and more measured), so that it is silence that goes
-    // unplayed when the stream closes.
-    static constexpr std::chrono::milliseconds kTrail{50};
+    // The silence after the last fade at the end: more than what a server still holds of a
+    // stream when SDL closes it (the fade's last 5 or 6 ms were lost without it), so that it
+    // is silence that goes unplayed. The end waits for it, so it is kept short.
+    static constexpr std::chrono::milliseconds kTrail{30};
     // The longest the end waits for the device to close.
     static constexpr std::chrono::milliseconds kCloseWait{150};
 

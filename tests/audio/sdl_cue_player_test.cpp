@@ -45,10 +45,10 @@ constexpr std::size_t kFadeSamples = 352;
 // A cue that opens the device starts with kLeadIn, 10 ms, of silence: 441 samples.
 constexpr milliseconds kLeadIn{10};
 constexpr std::size_t kLeadInSamples = 441;
-// At the end of the player the fade and the silence after it last 58 ms: 2,557 samples
-// (2,557.8).
-constexpr milliseconds kEndTail{58};
-constexpr std::size_t kEndTailSamples = 2557;
+// At the end of the player the fade and the silence after it last 38 ms: 1,675 samples
+// (1,675.8).
+constexpr milliseconds kEndTail{38};
+constexpr std::size_t kEndTailSamples = 1675;
 // 310 ms into a cue the device has taken 13,671 of its samples. (Not a whole number of the
 // tone's periods: a cut at another sample would not sound the same.)
 constexpr milliseconds kCutAt{310};
@@ -343,7 +343,7 @@ TEST_F(SdlCuePlayerTest, SynchronousCueStopsWhenTheProgramEnds) {
 }
 
 // The end of the player cuts off the cue still sounding: it waits for the fade and the
-// silence after it alone (58 ms, slept in steps of 1 ms), not for the rest of the cue, and
+// silence after it alone (38 ms, slept in steps of 1 ms), not for the rest of the cue, and
 // closes the device. The fade has then been taken whole; what the server still holds when
 // the stream goes is silence.
 TEST_F(SdlCuePlayerTest, ClosingDoesNotWaitForTheCueStillSounding) {
