@@ -138,6 +138,7 @@ struct SdlAudioDevice::Core {
         }
         lock.unlock();
         Close();
+        SDL_TLSCleanup(); // what SDL keeps for this thread, its last error among it
         lock.lock();
         left = true;
         idle.notify_all();
