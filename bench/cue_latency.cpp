@@ -10,7 +10,7 @@
 //              comes before the sound was opened (the module's loading itself not counted)
 // and how long the cold PlayCue itself held its caller, the window's thread in the game.
 // The device opens on its own thread and a fresh stream starts with the player's lead-in
-// (10 ms of silence), both counted in. With no device to be had, a cue's latency is counted
+// (20 ms of silence), both counted in. With no device to be had, a cue's latency is counted
 // as the 2 s waited for it, and the hold still measured.
 // Prints the median and the 90th percentile of each, in milliseconds.
 #include "audio/sdl_cue_player.h"

@@ -72,8 +72,8 @@ public:
     // The longest a cue waits for the device to open; past it the cue is silence.
     static constexpr std::chrono::milliseconds kOpenWait{40};
     // The silence a fresh stream starts with. PulseAudio drops up to 3 ms of a new stream's
-    // head; this leaves room for more on a busy machine.
-    static constexpr std::chrono::milliseconds kLeadIn{10};
+    // head on an idle machine; this leaves room for a good deal more on a busy one.
+    static constexpr std::chrono::milliseconds kLeadIn{20};
     // The silence after the last fade at the end: more than what a server still holds of a
     // stream when SDL closes it (the fade's last 5 or 6 ms were lost without it), so that it
     // is silence that goes unplayed. The end waits for it, so it is kept short.

@@ -42,9 +42,9 @@ constexpr milliseconds kShort{400}; // 17,640 samples
 constexpr milliseconds kLong{2000}; // 88,200 samples
 // A cue cut off fades out over kFade, 8 ms: 352 samples (352.8, the part sample dropped).
 constexpr std::size_t kFadeSamples = 352;
-// A cue that opens the device starts with kLeadIn, 10 ms, of silence: 441 samples.
-constexpr milliseconds kLeadIn{10};
-constexpr std::size_t kLeadInSamples = 441;
+// A cue that opens the device starts with kLeadIn, 20 ms, of silence: 882 samples.
+constexpr milliseconds kLeadIn{20};
+constexpr std::size_t kLeadInSamples = 882;
 // At the end of the player the fade and the silence after it last 38 ms: 1,675 samples
 // (1,675.8).
 constexpr milliseconds kEndTail{38};
@@ -124,8 +124,8 @@ TEST_F(SdlCuePlayerTest, DeviceIsOpenFromACueToItsGraceTimeAfter) {
         EXPECT_TRUE(player.DeviceOpen());
         EXPECT_TRUE(device_.IsOpen());
         EXPECT_EQ(device_.Opens(), round);
-        // 10 ms of lead-in, 400 ms of cue, then 1 s of grace.
-        device_.Advance(milliseconds(1409));
+        // 20 ms of lead-in, 400 ms of cue, then 1 s of grace.
+        device_.Advance(milliseconds(1419));
         EXPECT_TRUE(device_.IsOpen()) << "closed before the grace time was over";
         EXPECT_EQ(player.QueuedBytes(), 0u);
         device_.Advance(milliseconds(1));
@@ -158,11 +158,11 @@ TEST_F(SdlCuePlayerTest, SlowDeviceIsClosedOnlyOnceItHasPlayedEverything) {
     SdlCuePlayer player = MakePlayer();
     device_.Stall(true);
     player.PlayFile("short.wav", CueMode::Asynchronous);
-    // The grace time is over at 1.41 s, but nothing was played.
-    device_.Advance(milliseconds(1410));
+    // The grace time is over at 1.42 s, but nothing was played.
+    device_.Advance(milliseconds(1420));
     EXPECT_TRUE(device_.IsOpen());
     EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kShort + kLeadIn));
-    device_.Stall(false); // it plays from 1.41 s to 1.82 s; 1 s of grace from 1.41 s
+    device_.Stall(false); // it plays from 1.42 s to 1.84 s; 1 s of grace from 1.42 s
     device_.Advance(milliseconds(999));
     EXPECT_TRUE(device_.IsOpen());
     device_.Advance(milliseconds(1));
@@ -218,9 +218,9 @@ TEST_F(SdlCuePlayerTest, AsynchronousCueReturnsAtOnceAndPlaysOn) {
     EXPECT_TRUE(waits_.empty());
     EXPECT_EQ(device_.Elapsed(), milliseconds(0));
     EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kLong + kLeadIn));
-    // Half a second later the lead-in and 490 ms of it have been played.
+    // Half a second later the lead-in and 480 ms of it have been played.
     device_.Advance(milliseconds(500));
-    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(milliseconds(1510)));
+    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(milliseconds(1520)));
     EXPECT_EQ(device_.Heard(), Fresh(Head(long_, 22050 - kLeadInSamples)));
 }
 
@@ -406,10 +406,10 @@ TEST_F(SdlCuePlayerTest, SoundServerThatDoesNotAnswerMakesTheCueSilence) {
         bool heard;
     };
     const Case cases[] = {
-        // Opened at 20 ms: lead-in and cue end at 430 ms.
-        {"answers at 20 ms", milliseconds(20), Waits{kShort, milliseconds(30)}, milliseconds(430),
+        // Opened at 20 ms: lead-in and cue end at 440 ms.
+        {"answers at 20 ms", milliseconds(20), Waits{kShort, milliseconds(40)}, milliseconds(440),
          true},
-        {"answers at 40 ms", milliseconds(40), Waits{kShort, milliseconds(50)}, milliseconds(450),
+        {"answers at 40 ms", milliseconds(40), Waits{kShort, milliseconds(60)}, milliseconds(460),
          true},
         {"answers at 41 ms", milliseconds(41), Waits{kShort}, kShort, false},
         {"never answers", std::nullopt, Waits{kShort}, kShort, false},
