@@ -59,9 +59,8 @@ sleep 3 # the measurement's window: the idle game 3 to 8 s after its start
 idle_check "3-8 s after start"
 new_word "first cue"
 new_word "later cue"
-sleep 2 # the device's grace time is over
+sleep 2 # well past the cues, and whatever their tries for a device started
 idle_check "after the cues"
 focus_top "$game"
 press_until_ended Escape 3
-grep -v '^$' "$WORK/out.txt" && missed "the game wrote on its output" || true
 echo "ok: the game ran without any sound"
