@@ -186,6 +186,7 @@ void SdlCuePlayer::OpenForWaitingCue(SdlCuePlayer* player, const std::shared_ptr
         device = &player->device_;
     }
     // Without any lock: this is where a sound server that does not answer holds the thread.
+    const TimePoint asked = device->Now();
     const bool opened = device->Open();
     bool close = false;
     {
@@ -201,7 +202,8 @@ void SdlCuePlayer::OpenForWaitingCue(SdlCuePlayer* player, const std::shared_ptr
             player->open_ = true;
             player->queued_.clear();
             const auto now = device->Now();
-            if (player->waitingCue_ != 0 && now - player->waitingSince_ <= kOpenWait) {
+            if (player->waitingCue_ != 0 && now - asked <= kOpenWait &&
+                now - player->waitingSince_ <= kLatestStart) {
                 std::vector<std::int16_t> fresh = Silence(kLeadIn);
                 fresh.insert(fresh.end(), player->waiting_.begin(), player->waiting_.end());
                 player->Start(lock, fresh, player->waitingCue_);

@@ -24,13 +24,14 @@ namespace kvarlin {
 // game); when it returns false the program is ending, and the cue stops there.
 //
 // The window never waits on the sound server: the device is opened and closed on its own
-// thread. A cue that finds the device closed waits there for it up to kOpenWait, and is
-// silence past that (a server that does not answer, or none); a synchronous cue then still
-// lasts its own length, by the clock. Each cue that finds no device asks for one again, so
-// the sound comes back with the server. A fresh stream starts with kLeadIn of silence, which
-// is what a sound server drops of a stream's first moments. A cue cut off, by the next one or
-// by the end of the player, fades out over kFade; at the end kTrail of silence follows the
-// fade before the device closes, so that the server has played the whole fade when the stream
+// thread. A cue that finds the device closed waits there for the server to answer up to
+// kOpenWait, and no more than kLatestStart in all (the thread may first have to finish
+// closing the device), and is silence past that (a server that does not answer, or none); a
+// synchronous cue then still lasts its own length, by the clock. Each cue that finds no device asks
+// for one again, so the sound comes back with the server. A fresh stream starts with kLeadIn of
+// silence, which is what a sound server drops of a stream's first moments. A cue cut off, by the
+// next one or by the end of the player, fades out over kFade; at the end kTrail of silence follows
+// the fade before the device closes, so that the server has played the whole fade when the stream
 // goes.
 //
 // Only SDL's audio subsystem and its WAV reader are used, so the player lives beside any
@@ -69,8 +70,12 @@ public:
     // How long the device stays open after the last cue has ended: the cues of one action
     // come closer together than this and find it open.
     static constexpr std::chrono::milliseconds kGrace{1000};
-    // The longest a cue waits for the device to open; past it the cue is silence.
+    // The longest a cue waits for the server to open the device; past it the cue is silence.
     static constexpr std::chrono::milliseconds kOpenWait{40};
+    // The latest a cue that waits for the device starts, from when it was asked for: a cue
+    // that comes while the device is being closed waits for that too (26 ms measured on
+    // PulseAudio, 44 on PipeWire).
+    static constexpr std::chrono::milliseconds kLatestStart{150};
     // The silence a fresh stream starts with. PulseAudio drops up to 3 ms of a new stream's
     // head on an idle machine; this leaves room for a good deal more on a busy one.
     static constexpr std::chrono::milliseconds kLeadIn{20};

@@ -394,25 +394,34 @@ TEST_F(SdlCuePlayerTest, CueAfterAnOutageFindsTheDeviceAgain) {
 
 // The device opens on its own thread, and the window does not wait for it. A synchronous cue
 // lasts its own length, from when it was asked for, whenever the server answers: one that
-// answers within 40 ms (kOpenWait) starts the cue then, and the wait runs on to the cue's
-// end; one that answers later, or never, leaves the cue silent, and the next cue within the
-// grace time finds the device it opened.
+// answers within 40 ms (kOpenWait) of being asked starts the cue then, if that is no more
+// than 150 ms (kLatestStart) after the cue was asked for (the device's thread may first be
+// busy closing the device), and the wait runs on to the cue's end; one that answers later,
+// or never, leaves the cue silent, and the next cue within the grace time finds the device
+// it opened.
 TEST_F(SdlCuePlayerTest, SoundServerThatDoesNotAnswerMakesTheCueSilence) {
     struct Case {
         const char* label;
-        std::optional<milliseconds> answer; // none: never
+        milliseconds busy;                  // before the device's thread starts the opening
+        std::optional<milliseconds> answer; // the server's answer after that; none: never
         Waits waits;
         milliseconds lasts;
         bool heard;
     };
+    const milliseconds none{0};
     const Case cases[] = {
         // Opened at 20 ms: lead-in and cue end at 440 ms.
-        {"answers at 20 ms", milliseconds(20), Waits{kShort, milliseconds(40)}, milliseconds(440),
-         true},
-        {"answers at 40 ms", milliseconds(40), Waits{kShort, milliseconds(60)}, milliseconds(460),
-         true},
-        {"answers at 41 ms", milliseconds(41), Waits{kShort}, kShort, false},
-        {"never answers", std::nullopt, Waits{kShort}, kShort, false},
+        {"answers in 20 ms", none, milliseconds(20), Waits{kShort, milliseconds(40)},
+         milliseconds(440), true},
+        {"answers in 40 ms", none, milliseconds(40), Waits{kShort, milliseconds(60)},
+         milliseconds(460), true},
+        {"answers in 41 ms", none, milliseconds(41), Waits{kShort}, kShort, false},
+        // Opened at 120 ms, after a closing: the cue ends at 540 ms.
+        {"busy 100 ms, answers in 20", milliseconds(100), milliseconds(20),
+         Waits{kShort, milliseconds(140)}, milliseconds(540), true},
+        {"busy 140 ms, answers in 20", milliseconds(140), milliseconds(20), Waits{kShort}, kShort,
+         false},
+        {"never answers", none, std::nullopt, Waits{kShort}, kShort, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -426,9 +435,10 @@ TEST_F(SdlCuePlayerTest, SoundServerThatDoesNotAnswerMakesTheCueSilence) {
                 waits.push_back(step);
                 if (c.answer && !answered) {
                     answered = true;
-                    device.Advance(*c.answer);
+                    device.Advance(c.busy);
+                    device.OnOpen([&device, &c] { device.Advance(*c.answer); });
                     device.RunHeldTasks();
-                    device.Advance(step - *c.answer);
+                    device.Advance(step - c.busy - *c.answer);
                 } else {
                     device.Advance(step);
                 }
