@@ -202,7 +202,10 @@ void SdlCuePlayer::OpenForWaitingCue(SdlCuePlayer* player, const std::shared_ptr
             player->open_ = true;
             player->queued_.clear();
             const auto now = device->Now();
-            if (player->waitingCue_ != 0 && now - asked <= kOpenWait &&
+            // The cue waits for the server from the asking, or from its own call if it came
+            // while the server was being asked already.
+            const TimePoint waitedFrom = std::max(asked, player->waitingSince_);
+            if (player->waitingCue_ != 0 && now - waitedFrom <= kOpenWait &&
                 now - player->waitingSince_ <= kLatestStart) {
                 std::vector<std::int16_t> fresh = Silence(kLeadIn);
                 fresh.insert(fresh.end(), player->waiting_.begin(), player->waiting_.end());

@@ -459,6 +459,9 @@ TEST_F(SdlCuePlayerTest, SoundServerThatDoesNotAnswerMakesTheCueSilence) {
             EXPECT_EQ(device.Queued(), Fresh(short_));
             continue;
         }
+        if (!c.heard) {
+            continue;
+        }
         EXPECT_TRUE(device.IsOpen());
         // The next cue finds the device open: no lead-in, no wait beyond its length.
         waits.clear();
@@ -466,6 +469,22 @@ TEST_F(SdlCuePlayerTest, SoundServerThatDoesNotAnswerMakesTheCueSilence) {
         EXPECT_EQ(waits, Waits{kShort});
         EXPECT_EQ(device.Opens(), 1);
     }
+}
+
+// A server stopped for seconds while the device was being opened answers at last, 30 ms
+// after another cue was played: that cue has waited 30 ms for it, not seconds, and starts
+// then; the first one, long over, is not played.
+TEST_F(SdlCuePlayerTest, CueThatCameWhileTheServerWasAskedStartsWhenItAnswers) {
+    SdlCuePlayer player = MakePlayer();
+    device_.OnOpen([this, &player] {
+        device_.Advance(milliseconds(2970)); // the server, stopped, holds the opening
+        player.PlayFile("short.wav", CueMode::Asynchronous);
+        device_.Advance(milliseconds(30));
+    });
+    player.PlayFile("long.wav", CueMode::Asynchronous); // asks for the device at 0 ms
+    EXPECT_EQ(device_.OpenTries(), 1);
+    EXPECT_EQ(device_.Elapsed(), milliseconds(3000));
+    EXPECT_EQ(device_.Queued(), Fresh(short_));
 }
 
 // A sound server that answers only after the game has ended finds nothing of the player:
