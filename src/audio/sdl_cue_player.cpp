@@ -186,7 +186,6 @@ void SdlCuePlayer::OpenForWaitingCue(SdlCuePlayer* player, const std::shared_ptr
         device = &player->device_;
     }
     // Without any lock: this is where a sound server that does not answer holds the thread.
-    const TimePoint asked = device->Now();
     const bool opened = device->Open();
     bool close = false;
     {
@@ -202,11 +201,7 @@ void SdlCuePlayer::OpenForWaitingCue(SdlCuePlayer* player, const std::shared_ptr
             player->open_ = true;
             player->queued_.clear();
             const auto now = device->Now();
-            // The cue waits for the server from the asking, or from its own call if it came
-            // while the server was being asked already.
-            const TimePoint waitedFrom = std::max(asked, player->waitingSince_);
-            if (player->waitingCue_ != 0 && now - waitedFrom <= kOpenWait &&
-                now - player->waitingSince_ <= kLatestStart) {
+            if (player->waitingCue_ != 0 && now - player->waitingSince_ <= kOpenWait) {
                 std::vector<std::int16_t> fresh = Silence(kLeadIn);
                 fresh.insert(fresh.end(), player->waiting_.begin(), player->waiting_.end());
                 player->Start(lock, fresh, player->waitingCue_);

@@ -24,10 +24,9 @@ namespace kvarlin {
 // game); when it returns false the program is ending, and the cue stops there.
 //
 // The window never waits on the sound server: the device is opened and closed on its own
-// thread. A cue that finds the device closed waits there for the server to answer up to
-// kOpenWait, and no more than kLatestStart in all (the thread may first have to finish
-// closing the device), and is silence past that (a server that does not answer, or none); a
-// synchronous cue then still lasts its own length, by the clock. Each cue that finds no device asks
+// thread. A cue that finds the device closed waits there for it up to kOpenWait from its own
+// call, and is silence past that (a server that does not answer, or none); a synchronous cue
+// then still lasts its own length, by the clock. Each cue that finds no device asks
 // for one again, so the sound comes back with the server. A fresh stream starts with kLeadIn of
 // silence, which is what a sound server drops of a stream's first moments. A cue cut off, by the
 // next one or by the end of the player, fades out over kFade; at the end kTrail of silence follows
@@ -70,15 +69,15 @@ public:
     // How long the device stays open after the last cue has ended: the cues of one action
     // come closer together than this and find it open.
     static constexpr std::chrono::milliseconds kGrace{1000};
-    // The longest a cue waits for the server to open the device; past it the cue is silence.
-    static constexpr std::chrono::milliseconds kOpenWait{40};
-    // The latest a cue that waits for the device starts, from when it was asked for: a cue
-    // that comes while the device is being closed waits for that too (26 ms measured on
-    // PulseAudio, 44 on PipeWire).
-    static constexpr std::chrono::milliseconds kLatestStart{150};
     // The silence a fresh stream starts with. PulseAudio drops up to 3 ms of a new stream's
     // head on an idle machine; this leaves room for a good deal more on a busy one.
     static constexpr std::chrono::milliseconds kLeadIn{20};
+    // The latest a cue that waits for the device starts, from its own call; past it the cue
+    // is silence. An opening takes some 10 ms on an idle machine, several times that on a
+    // busy one, and a cue that comes as the device closes waits for the closing first (26 ms
+    // measured on PulseAudio, 44 on PipeWire); a synchronous cue this late, with its lead-in,
+    // still plays whole within kMaxOverrun.
+    static constexpr std::chrono::milliseconds kOpenWait = kMaxOverrun - kLeadIn;
     // The silence after the last fade at the end: more than what a server still holds of a
     // stream when SDL closes it (the fade's last 5 or 6 ms were lost without it), so that it
     // is silence that goes unplayed. The end waits for it, so it is kept short.

@@ -393,12 +393,11 @@ TEST_F(SdlCuePlayerTest, CueAfterAnOutageFindsTheDeviceAgain) {
 }
 
 // The device opens on its own thread, and the window does not wait for it. A synchronous cue
-// lasts its own length, from when it was asked for, whenever the server answers: one that
-// answers within 40 ms (kOpenWait) of being asked starts the cue then, if that is no more
-// than 150 ms (kLatestStart) after the cue was asked for (the device's thread may first be
-// busy closing the device), and the wait runs on to the cue's end; one that answers later,
-// or never, leaves the cue silent, and the next cue within the grace time finds the device
-// it opened.
+// lasts its own length, from when it was asked for, whenever the server answers: a device
+// that opens within 130 ms (kOpenWait) of the cue's call starts the cue then, lead-in first,
+// and the wait runs on to the cue's end (within the 150 ms a synchronous cue may overrun);
+// the device's thread may first be busy closing the device. One that opens later, or never,
+// leaves the cue silent, and the next cue within the grace time finds the device it opened.
 TEST_F(SdlCuePlayerTest, SoundServerThatDoesNotAnswerMakesTheCueSilence) {
     struct Case {
         const char* label;
@@ -413,13 +412,14 @@ TEST_F(SdlCuePlayerTest, SoundServerThatDoesNotAnswerMakesTheCueSilence) {
         // Opened at 20 ms: lead-in and cue end at 440 ms.
         {"answers in 20 ms", none, milliseconds(20), Waits{kShort, milliseconds(40)},
          milliseconds(440), true},
-        {"answers in 40 ms", none, milliseconds(40), Waits{kShort, milliseconds(60)},
-         milliseconds(460), true},
-        {"answers in 41 ms", none, milliseconds(41), Waits{kShort}, kShort, false},
+        // Opened at 130 ms: the cue ends at 550 ms, the longest a 400-ms cue may last.
+        {"answers in 130 ms", none, milliseconds(130), Waits{kShort, milliseconds(150)},
+         milliseconds(550), true},
+        {"answers in 131 ms", none, milliseconds(131), Waits{kShort}, kShort, false},
         // Opened at 120 ms, after a closing: the cue ends at 540 ms.
         {"busy 100 ms, answers in 20", milliseconds(100), milliseconds(20),
          Waits{kShort, milliseconds(140)}, milliseconds(540), true},
-        {"busy 140 ms, answers in 20", milliseconds(140), milliseconds(20), Waits{kShort}, kShort,
+        {"busy 120 ms, answers in 20", milliseconds(120), milliseconds(20), Waits{kShort}, kShort,
          false},
         {"never answers", none, std::nullopt, Waits{kShort}, kShort, false},
     };

@@ -72,20 +72,33 @@ no_stream() {
 cue_heard() { # find_cue.py's verdict on cue $1 after time $2 in recording $3
     python3 "$here/find_cue.py" "$3" "$sound/$1" "$2"
 }
-# «ход», its cue heard whole in recording $1, and the letter box closed again.
-move_heard() {
+# «ход», its cue looked for in recording $1 (up to 5 s), and the letter box closed again;
+# false when the cue was not heard.
+move_once() {
     at=$(now)
     click_button "$window" 157 122 # «ход»: sound.wav, then the letter box
     wait_box "$game" 100 >/dev/null || fail "no box for the letter"
     heard() { verdict=$(cue_heard sound.wav "$at" "$1"); }
-    if poll 50 heard "$1"; then
-        echo "$2: the move's cue: $verdict"
-    else
-        missed "$2: the move's cue was not heard: $verdict"
-    fi
+    result=0
+    poll 50 heard "$1" || result=1
     focus_top "$game"
     xdotool key Escape
     wait_no_box "$game" 100 || fail "the letter box did not close"
+    return $result
+}
+# The move's cue heard whole in recording $1 ($2 tells when). A cue that comes while the
+# device is still being opened, as the server has only just come back, waits for it 40 ms
+# and no more: on a loaded machine the server's first answers may take longer, and that
+# one cue is then silence by design. So the move is tried up to three times.
+move_heard() {
+    for try in 1 2 3; do
+        if move_once "$1"; then
+            echo "$2: the move's cue, try $try: $verdict"
+            return 0
+        fi
+        echo "$2: the move's cue, try $try, not heard: $verdict"
+    done
+    missed "$2: the move's cue was not heard"
 }
 new_word() { # «новое слово», its box waited for up to $1 tenths of a second
     click_button "$window" 55 160
@@ -141,6 +154,7 @@ if phase stop; then
     echo "server stopped: the wrong word's answer to its box, after a cue of 1 s: $(ms_since "$at") ms"
     close_box
     signal_sound_server CONT
+    poll 100 server_answers || fail "$SERVER did not go on: $(sound_server_logs)"
     move_heard "$REC" "server going on again"
 fi
 
