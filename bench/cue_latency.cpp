@@ -8,6 +8,10 @@
 //   other      sound.wav, a later cue read for the first time
 //   cold       new.wav with the player opened inside the call, as when the first click
 //              comes before the sound was opened (the module's loading itself not counted)
+// and how long the cold PlayCue itself held its caller, the window's thread in the game.
+// The device opens on its own thread and a fresh stream starts with the player's lead-in
+// (20 ms of silence), both counted in. With no device to be had, a cue's latency is counted
+// as the 2 s waited for it, and the hold still measured.
 // Prints the median and the 90th percentile of each, in milliseconds.
 #include "audio/sdl_cue_player.h"
 
@@ -43,25 +47,31 @@ std::uint32_t QueuedSizeOf(const std::filesystem::path& file) {
 }
 
 // Plays `cue` and waits until the device has taken some of it; the time since `start`.
+// `held`, when given, is how long PlayCue itself took.
 double MsToFirstSample(kvarlin::SdlCuePlayer& player, kvarlin::Cue cue, std::uint32_t full,
-                       Clock::time_point start) {
+                       Clock::time_point start, double* held = nullptr) {
     player.PlayCue(cue, kvarlin::CueMode::Asynchronous);
+    if (held != nullptr) {
+        *held = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
     const auto deadline = Clock::now() + std::chrono::seconds(2);
-    while (player.QueuedBytes() >= full && Clock::now() < deadline) {
+    while ((!player.DeviceOpen() || player.QueuedBytes() >= full) && Clock::now() < deadline) {
     }
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+constexpr int kFigures = 5;
 
 // One run: the four figures, written to `out`.
 void Run(const std::filesystem::path& soundDir, int out) {
     using kvarlin::Cue;
     const std::uint32_t newSize = QueuedSizeOf(soundDir / kvarlin::CueFileName(Cue::NewWord));
     const std::uint32_t soundSize = QueuedSizeOf(soundDir / kvarlin::CueFileName(Cue::MoveBegins));
-    double figures[4];
+    double figures[kFigures];
     {
         auto start = Clock::now();
         kvarlin::SdlCuePlayer cold(soundDir, {});
-        figures[3] = MsToFirstSample(cold, Cue::NewWord, newSize, start);
+        figures[3] = MsToFirstSample(cold, Cue::NewWord, newSize, start, &figures[4]);
     }
     kvarlin::SdlCuePlayer player(soundDir, {});
     // The game opens the device when idle; the first click comes some time later. The
@@ -95,7 +105,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path soundDir = argv[1];
     const int runs = argc > 2 ? std::atoi(argv[2]) : 31;
-    std::vector<double> results[4];
+    std::vector<double> results[kFigures];
     for (int i = 0; i < runs; ++i) {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
@@ -108,7 +118,7 @@ int main(int argc, char** argv) {
             std::_Exit(0);
         }
         close(pipeEnds[1]);
-        double figures[4];
+        double figures[kFigures];
         const bool got =
             read(pipeEnds[0], figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
         close(pipeEnds[0]);
@@ -118,14 +128,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kvarlin-cue-latency: run %d gave nothing\n", i);
             return 1;
         }
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < kFigures; ++k) {
             results[k].push_back(figures[k]);
         }
     }
     const char* const labels[] = {"first cue", "later cue (same file)", "later cue (new file)",
-                                  "cold first cue (device opened in the call)"};
+                                  "cold first cue (device opened in the call)",
+                                  "the cold PlayCue's own hold of its caller"};
     std::printf("PlayCue to the first sample taken by the device, %d runs (ms):\n", runs);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kFigures; ++k) {
         std::printf("  %-44s median %6.2f   p90 %6.2f\n", labels[k], Percentile(results[k], 0.5),
                     Percentile(results[k], 0.9));
     }

@@ -4,9 +4,7 @@
 
 #include <SDL_audio.h>
 
-#include <condition_variable>
-#include <cstdint>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 namespace kvarlin {
@@ -16,9 +14,16 @@ inline constexpr SDL_AudioFormat kSdlSampleFormat = AUDIO_S16SYS;
 inline constexpr Uint8 kSdlChannels = 1;
 
 // The game's sound device: SDL's audio subsystem, one queued device at a time, on the
-// steady clock. When no sound device can be opened, SDL's silent "dummy" device takes its
-// place, so that a cue still lasts as long as it would with a sound card. The desktop's
-// mixer shows the stream under the game's name. One per process.
+// steady clock. SDL's audio is started with each opening and stopped with each closing, so
+// that while no cue sounds no driver of SDL's runs and none of its threads wakes (ALSA's
+// looks for new cards ten times a second), and every opening asks the sound server afresh:
+// one that was away at the last cue and is back now is found. Without any device a cue is
+// silence; the player keeps its time by the clock alone. The desktop's mixer shows the
+// stream under the game's name. One per process.
+//
+// The device's own thread runs what is posted to it and the alarm; it sleeps while it has
+// neither. Should a sound server hold it past the device's end (a stopped server holds SDL
+// for as long as it is stopped), the thread is left to it and the end goes on.
 class SdlAudioDevice final : public AudioDevice {
 public:
     SdlAudioDevice();
@@ -37,23 +42,18 @@ public:
 
     Clock::time_point Now() const override;
     void SleepUntil(Clock::time_point until) override;
+    void Post(std::function<void()> task) override;
     void WakeAt(Clock::time_point when, std::function<void()> ring) override;
     void StopWaking() override;
+    bool Finish(std::chrono::milliseconds longest) override;
+
+    // How long the device's end waits for its thread to be free.
+    static constexpr std::chrono::milliseconds kEndWait{50};
 
 private:
-    // The alarm's thread: it sleeps until the time it was given, with no wake-up before.
-    void RunAlarm();
-
-    bool initialised_ = false;
-    bool onDummy_ = false;
-    std::uint32_t device_ = 0;
-
-    std::mutex alarmMutex_; // over what follows
-    std::condition_variable alarmWake_;
-    Clock::time_point ringAt_;
-    std::function<void()> ring_;
-    bool stopped_ = false;
-    std::thread alarm_;
+    struct Core; // what the thread shares with the device, and keeps should it be left
+    std::shared_ptr<Core> core_;
+    std::thread thread_;
 };
 
 } // namespace kvarlin

@@ -77,6 +77,12 @@ bool SoundsNoLongerThan(const SDL_AudioSpec& wav, Uint32 size, std::chrono::seco
            static_cast<std::uint64_t>(wav.freq) * static_cast<std::uint64_t>(longest.count());
 }
 
+// `length` of silence in the device's format.
+std::vector<std::int16_t> Silence(std::chrono::milliseconds length) {
+    return std::vector<std::int16_t>(
+        static_cast<std::size_t>(SdlCuePlayer::kRate * length.count() / 1000), 0);
+}
+
 } // namespace
 
 SdlCuePlayer::SdlCuePlayer(std::filesystem::path soundDir, Wait wait)
@@ -94,20 +100,31 @@ SdlCuePlayer::SdlCuePlayer(std::filesystem::path soundDir, Wait wait,
 SdlCuePlayer::~SdlCuePlayer() {
     Lock lock(mutex_);
     ending_ = true;
-    if (open_) {
-        CutOverTo(lock, {});
+    waitingCue_ = 0;
+    waiting_.clear();
+    if (open_ && device_.QueuedBytes() > 0) {
+        CutOverTo(lock, Silence(kFade + kTrail));
     }
     lock.unlock();
     device_.StopWaking();
     lock.lock();
+    const bool close = open_;
     if (open_) {
-        // The fade leaves the queue before the device closes; closing, SDL lets the device
-        // play out two buffers more, what the sound server still holds.
-        const auto latest = device_.Now() + kFade + kMaxOverrun;
+        // The fade and the silence after it leave the queue before the device closes.
+        const auto latest = device_.Now() + kFade + kTrail + kMaxOverrun;
         while (device_.QueuedBytes() > 0 && device_.Now() < latest) {
             device_.SleepUntil(device_.Now() + std::chrono::milliseconds(1));
         }
-        CloseDevice(lock);
+        open_ = false;
+    }
+    lock.unlock();
+    if (close) {
+        device_.Post([device = &device_] { device->Close(); });
+    }
+    // A device still opening closes itself, seeing the player end.
+    if (!device_.Finish(kCloseWait)) {
+        const std::lock_guard gone(guard_->mutex);
+        guard_->gone = true;
     }
 }
 
@@ -126,20 +143,6 @@ bool SdlCuePlayer::DeviceOpen() const {
     return open_;
 }
 
-bool SdlCuePlayer::OpenDevice(const Lock&) {
-    if (!open_ && device_.Open()) {
-        open_ = true;
-        queued_.clear();
-    }
-    return open_;
-}
-
-void SdlCuePlayer::CloseDevice(const Lock&) {
-    device_.Close();
-    open_ = false;
-    queued_.clear();
-}
-
 void SdlCuePlayer::CutOverTo(const Lock&, const std::vector<std::int16_t>& next) {
     device_.Hold(); // the device takes nothing meanwhile
     // The queue holds the end of what was given last: the samples from `from` on.
@@ -154,20 +157,95 @@ void SdlCuePlayer::CutOverTo(const Lock&, const std::vector<std::int16_t>& next)
     device_.Release();
 }
 
-void SdlCuePlayer::CloseWhenIdle() {
-    const Lock lock(mutex_);
-    if (ending_ || !open_) {
-        return;
+void SdlCuePlayer::Start(const Lock& lock, const std::vector<std::int16_t>& samples,
+                         std::uint64_t id) {
+    const auto now = device_.Now();
+    CutOverTo(lock, samples);
+    const auto sounds = std::chrono::microseconds(
+        static_cast<std::int64_t>(queued_.size() * 1'000'000 / static_cast<std::size_t>(kRate)));
+    startedCue_ = id;
+    startedCueEnds_ = now + sounds;
+    closeAfter_ = now + sounds + kGrace;
+    SetAlarm(lock);
+}
+
+void SdlCuePlayer::SetAlarm(const Lock&) {
+    device_.WakeAt(closeAfter_, [player = this, guard = guard_] { CloseWhenIdle(player, guard); });
+}
+
+void SdlCuePlayer::OpenForWaitingCue(SdlCuePlayer* player, const std::shared_ptr<Guard>& guard) {
+    AudioDevice* device = nullptr;
+    {
+        const std::lock_guard held(guard->mutex);
+        if (guard->gone) {
+            return;
+        }
+        const Lock lock(player->mutex_);
+        if (player->open_ || player->ending_ || player->waitingCue_ == 0) {
+            player->opening_ = false;
+            return;
+        }
+        device = &player->device_;
     }
-    if (const auto now = device_.Now(); now < closeAfter_) {
-        device_.WakeAt(closeAfter_, [this] { CloseWhenIdle(); });
-    } else if (device_.QueuedBytes() > 0) {
-        // A device that runs slow: wait for it to take the rest.
-        closeAfter_ = now + kGrace;
-        device_.WakeAt(closeAfter_, [this] { CloseWhenIdle(); });
-    } else {
-        CloseDevice(lock);
+    // Without any lock: this is where a sound server that does not answer holds the thread.
+    const bool opened = device->Open();
+    bool close = false;
+    {
+        const std::lock_guard held(guard->mutex);
+        if (guard->gone) {
+            return; // the program has ended meanwhile
+        }
+        Lock lock(player->mutex_);
+        player->opening_ = false;
+        if (opened && player->ending_) {
+            close = true;
+        } else if (opened) {
+            player->open_ = true;
+            player->queued_.clear();
+            const auto now = device->Now();
+            if (player->waitingCue_ != 0 && now - player->waitingSince_ <= kOpenWait) {
+                std::vector<std::int16_t> fresh = Silence(kLeadIn);
+                fresh.insert(fresh.end(), player->waiting_.begin(), player->waiting_.end());
+                player->Start(lock, fresh, player->waitingCue_);
+            } else {
+                // Too late for the cue; the next one within the grace time finds it open.
+                player->closeAfter_ = now + kGrace;
+                player->SetAlarm(lock);
+            }
+        }
+        player->waitingCue_ = 0;
+        player->waiting_.clear();
     }
+    if (close) {
+        device->Close();
+    }
+}
+
+void SdlCuePlayer::CloseWhenIdle(SdlCuePlayer* player, const std::shared_ptr<Guard>& guard) {
+    AudioDevice* device = nullptr;
+    {
+        const std::lock_guard held(guard->mutex);
+        if (guard->gone) {
+            return;
+        }
+        const Lock lock(player->mutex_);
+        if (player->ending_ || !player->open_) {
+            return;
+        }
+        if (const auto now = player->device_.Now(); now < player->closeAfter_) {
+            player->SetAlarm(lock);
+            return;
+        } else if (player->device_.QueuedBytes() > 0) {
+            // A device that runs slow: wait for it to take the rest.
+            player->closeAfter_ = now + kGrace;
+            player->SetAlarm(lock);
+            return;
+        }
+        player->open_ = false;
+        player->queued_.clear();
+        device = &player->device_;
+    }
+    device->Close(); // on the device's thread, which opens it again for the next cue
 }
 
 void SdlCuePlayer::PlayCue(Cue cue, CueMode mode) {
@@ -180,16 +258,28 @@ void SdlCuePlayer::PlayFile(std::string_view fileName, CueMode mode) {
     const bool playable = cue != nullptr && !cue->pcm.empty();
     Lock lock(mutex_);
     const auto start = device_.Now();
-    if (playable ? OpenDevice(lock) : open_) {
-        CutOverTo(lock, playable ? cue->pcm : std::vector<std::int16_t>{});
-        const auto sounds = std::chrono::microseconds(static_cast<std::int64_t>(
-            queued_.size() * 1'000'000 / static_cast<std::size_t>(kRate)));
-        closeAfter_ = start + sounds + kGrace;
-        device_.WakeAt(closeAfter_, [this] { CloseWhenIdle(); });
+    const std::uint64_t id = ++lastCue_;
+    waitingCue_ = 0;
+    waiting_.clear();
+    bool open = false;
+    if (open_) {
+        if (playable) {
+            Start(lock, cue->pcm, id);
+        } else {
+            CutOverTo(lock, {});
+        }
+    } else if (playable) {
+        waitingCue_ = id;
+        waiting_ = cue->pcm;
+        waitingSince_ = start;
+        open = !std::exchange(opening_, true);
     }
     lock.unlock();
+    if (open) {
+        device_.Post([player = this, guard = guard_] { OpenForWaitingCue(player, guard); });
+    }
     if (playable && mode == CueMode::Synchronous) {
-        WaitForEnd(start, cue->length);
+        WaitForEnd(start, cue->length, id);
     }
 }
 
@@ -242,16 +332,24 @@ const SdlCuePlayer::Sound* SdlCuePlayer::Load(const std::string& fileName) {
     return &cache_.emplace(fileName, std::move(cue)).first->second;
 }
 
-void SdlCuePlayer::WaitForEnd(TimePoint start, std::chrono::microseconds length) {
-    // The cue has ended when its own length has passed and the device has taken all of it.
-    // The first alone is the clock, the second alone is a device that may run fast or
-    // stall; the wait is bounded either way.
-    const auto earliest = start + length;
+void SdlCuePlayer::WaitForEnd(TimePoint start, std::chrono::microseconds length, std::uint64_t id) {
+    // The cue has ended when its own length has passed since it was queued and the device
+    // has taken all of it. The first alone is the clock, the second alone is a device that
+    // may run fast or stall; the wait is bounded either way, from when the cue was asked for.
+    auto earliest = start + length;
     const auto latest = earliest + kMaxOverrun;
     for (;;) {
         const auto now = device_.Now();
-        if (now >= earliest && QueuedBytes() == 0) {
-            return;
+        bool drained = true;
+        {
+            const Lock lock(mutex_);
+            if (startedCue_ == id) {
+                earliest = std::min(std::max(earliest, startedCueEnds_), latest);
+            }
+            drained = !open_ || device_.QueuedBytes() == 0;
+        }
+        if (now >= earliest && drained) {
+            break;
         }
         if (now >= latest) {
             break; // the device fell behind: what it has not taken yet is dropped
@@ -265,6 +363,10 @@ void SdlCuePlayer::WaitForEnd(TimePoint start, std::chrono::microseconds length)
         }
     }
     const Lock lock(mutex_);
+    if (waitingCue_ == id) {
+        waitingCue_ = 0; // too late now: the cue is over
+        waiting_.clear();
+    }
     if (open_) {
         CutOverTo(lock, {});
     }

@@ -150,13 +150,14 @@ TEST(CueCut, CueCutOffLeavesNoClickInTheDeviceOutput) {
                 std::this_thread::sleep_for(std::min<milliseconds>(step, milliseconds(300)));
                 return !c.byTheEnd || ++waits < 2;
             });
-            ASSERT_EQ(player.DriverName(), "disk");
             if (c.byTheEnd) {
                 player.PlayCue(Cue::NewWord, CueMode::Synchronous);
+                EXPECT_EQ(player.DriverName(), "disk");
                 return;
             }
             player.PlayCue(Cue::NewWord, CueMode::Asynchronous);
             std::this_thread::sleep_for(milliseconds(300));
+            EXPECT_EQ(player.DriverName(), "disk");
             player.PlayCue(Cue::MoveBegins, CueMode::Synchronous);
         });
         // The device played the cue, and from 300 ms on no more than a fade of it.

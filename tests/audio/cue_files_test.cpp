@@ -111,15 +111,25 @@ kvarlin::cues::Loudness LoudnessOf(Cue cue) {
     return l;
 }
 
-// No cue is louder than the desktop's own event sounds: at most -17 LUFS momentary as a
-// file (a mono cue on stereo speakers comes out 3 dB louder). A miss must not sound bigger
-// than a win: each failure cue is at least 2 LU under each reward cue, by its loudest 400 ms
-// and integrated (a cue shorter than 400 ms is one block, which stands for both).
+// The cues sound as loud as the desktop's own event sounds: a mono cue on stereo speakers
+// comes out 3 dB louder than its file reads, and as heard the cues' median is within 2 LU of
+// the freedesktop sounds' median as heard, -21.7 LUFS momentary (tools/cues/README.md), so
+// as files it lies from -26.7 to -22.7; no cue as heard is over -17 LUFS, far under the
+// loudest desktop sound (-4.6). A miss must not sound bigger than a win: each failure cue is
+// at least 2 LU under each reward cue, by its loudest 400 ms and integrated (a cue shorter
+// than 400 ms is one block, which stands for both).
 TEST(CueFiles, AtDesktopLoudnessWithFailuresUnderRewards) {
+    std::vector<double> momentary;
     for (const CueLimit& cue : kCues) {
         SCOPED_TRACE(FileOf(cue.cue));
-        EXPECT_LE(LoudnessOf(cue.cue).momentary, -17.0);
+        momentary.push_back(LoudnessOf(cue.cue).momentary);
+        EXPECT_LE(momentary.back(), -20.0);
     }
+    std::sort(momentary.begin(), momentary.end());
+    ASSERT_EQ(momentary.size(), 8u);
+    const double median = (momentary[3] + momentary[4]) / 2.0;
+    EXPECT_GE(median, -26.7);
+    EXPECT_LE(median, -22.7);
     for (const Cue failure : kFailureCues) {
         const kvarlin::cues::Loudness f = LoudnessOf(failure);
         for (const Cue reward : kRewardCues) {

@@ -6,6 +6,13 @@
 namespace kvarlin {
 
 bool FakeAudioDevice::Open() {
+    ++openTries_;
+    if (onOpen_) {
+        onOpen_();
+    }
+    if (failOpens_) {
+        return false;
+    }
     open_ = true;
     ++opens_;
     openedAt_ = now_;
@@ -29,6 +36,26 @@ void FakeAudioDevice::Queue(std::span<const std::int16_t> samples) {
 
 void FakeAudioDevice::ClearQueue() {
     queue_.clear();
+}
+
+void FakeAudioDevice::Post(std::function<void()> task) {
+    if (holdTasks_) {
+        heldTasks_.push_back(std::move(task));
+    } else {
+        ++runningTasks_;
+        task();
+        --runningTasks_;
+    }
+}
+
+void FakeAudioDevice::RunHeldTasks() {
+    while (!heldTasks_.empty()) {
+        std::function<void()> task = std::move(heldTasks_.front());
+        heldTasks_.pop_front();
+        ++runningTasks_;
+        task();
+        --runningTasks_;
+    }
 }
 
 void FakeAudioDevice::WakeAt(Clock::time_point when, std::function<void()> ring) {

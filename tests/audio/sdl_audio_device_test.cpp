@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,10 +88,12 @@ TEST_F(SdlAudioDeviceTest, CueReachesTheDeviceAsItIsAndTheDeviceClosesOnceIdle) 
         const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         const ScopedEnv file("SDL_DISKAUDIOFILE", output.string());
         SdlCuePlayer player(dir_, Sleep);
-        EXPECT_EQ(player.DriverName(), "disk");
+        EXPECT_EQ(player.DriverName(), "") << "SDL's audio started before any cue";
         EXPECT_FALSE(player.DeviceOpen());
         player.PlayFile("short.wav", CueMode::Asynchronous);
-        EXPECT_TRUE(player.DeviceOpen());
+        // Opened on the device's own thread.
+        EXPECT_TRUE(Eventually([&player] { return player.DeviceOpen(); }));
+        EXPECT_EQ(player.DriverName(), "disk");
         EXPECT_TRUE(Eventually([&player] { return player.QueuedBytes() == 0; }));
         EXPECT_TRUE(Eventually([&player] { return !player.DeviceOpen(); }))
             << "the device stayed open";
@@ -104,19 +107,41 @@ TEST_F(SdlAudioDeviceTest, CueReachesTheDeviceAsItIsAndTheDeviceClosesOnceIdle) 
         << "the device played " << played.size() << " samples, none of them the cue whole";
 }
 
-// A driver that no system has stands for a machine without sound: the player falls back to
-// SDL's silent device, on which a synchronous cue returns once it has been played.
-TEST_F(SdlAudioDeviceTest, FallsBackToTheSilentDeviceWhenNoneOpens) {
-    const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-    int waits = 0;
-    SdlCuePlayer player(dir_, [&waits](milliseconds step) {
-        ++waits;
+// A driver that no system has stands for a machine without sound: a synchronous cue still
+// lasts its length, by the clock alone, and the player is not pinned to SDL's silent driver.
+// Once a driver can be had (here SDL's disk writer, as a sound server that has come back),
+// the next cue plays on it.
+TEST_F(SdlAudioDeviceTest, CueWithoutADeviceLastsItsLengthAndTheNextOneFindsTheDevice) {
+    const std::filesystem::path output = dir_ / "device.raw";
+    std::vector<milliseconds> waits;
+    auto player = std::make_unique<SdlCuePlayer>(dir_, [&waits](milliseconds step) {
+        waits.push_back(step);
         return Sleep(step);
     });
-    player.PlayFile("short.wav", CueMode::Synchronous);
-    EXPECT_EQ(player.DriverName(), "dummy");
-    EXPECT_GE(waits, 1);
-    EXPECT_EQ(player.QueuedBytes(), 0u);
+    {
+        const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+        const auto start = std::chrono::steady_clock::now();
+        player->PlayFile("short.wav", CueMode::Synchronous);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, kShort);
+        ASSERT_FALSE(waits.empty());
+        EXPECT_EQ(waits.front(), kShort); // the whole cue, at once
+        EXPECT_FALSE(player->DeviceOpen());
+        EXPECT_NE(player->DriverName(), "dummy");
+    }
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv file("SDL_DISKAUDIOFILE", output.string());
+    player->PlayFile("short.wav", CueMode::Asynchronous);
+    EXPECT_TRUE(Eventually([&player] { return player->DeviceOpen(); }));
+    EXPECT_EQ(player->DriverName(), "disk");
+    EXPECT_TRUE(Eventually([&player] { return player->QueuedBytes() == 0; }));
+    player.reset();
+    std::ifstream in(output, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> played(bytes.size() / 2);
+    std::memcpy(played.data(), bytes.data(), played.size() * 2);
+    const std::vector<std::int16_t> cue = ToneSamples(kShort);
+    EXPECT_NE(std::search(played.begin(), played.end(), cue.begin(), cue.end()), played.end())
+        << "the cue after the outage did not reach the device";
 }
 
 } // namespace

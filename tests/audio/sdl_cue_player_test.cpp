@@ -16,6 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +42,13 @@ constexpr milliseconds kShort{400}; // 17,640 samples
 constexpr milliseconds kLong{2000}; // 88,200 samples
 // A cue cut off fades out over kFade, 8 ms: 352 samples (352.8, the part sample dropped).
 constexpr std::size_t kFadeSamples = 352;
+// A cue that opens the device starts with kLeadIn, 20 ms, of silence: 882 samples.
+constexpr milliseconds kLeadIn{20};
+constexpr std::size_t kLeadInSamples = 882;
+// At the end of the player the fade and the silence after it last 38 ms: 1,675 samples
+// (1,675.8).
+constexpr milliseconds kEndTail{38};
+constexpr std::size_t kEndTailSamples = 1675;
 // 310 ms into a cue the device has taken 13,671 of its samples. (Not a whole number of the
 // tone's periods: a cut at another sample would not sound the same.)
 constexpr milliseconds kCutAt{310};
@@ -49,6 +58,11 @@ constexpr std::size_t kCutAtSample = 13671;
 Samples Joined(Samples a, const Samples& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// `samples` as a fresh stream plays them: after the lead-in.
+Samples Fresh(const Samples& samples) {
+    return Joined(Samples(kLeadInSamples, 0), samples);
 }
 
 // The first `count` samples of `samples`.
@@ -110,15 +124,15 @@ TEST_F(SdlCuePlayerTest, DeviceIsOpenFromACueToItsGraceTimeAfter) {
         EXPECT_TRUE(player.DeviceOpen());
         EXPECT_TRUE(device_.IsOpen());
         EXPECT_EQ(device_.Opens(), round);
-        // 400 ms of cue, then 1 s of grace.
-        device_.Advance(milliseconds(1399));
+        // 20 ms of lead-in, 400 ms of cue, then 1 s of grace.
+        device_.Advance(milliseconds(1419));
         EXPECT_TRUE(device_.IsOpen()) << "closed before the grace time was over";
         EXPECT_EQ(player.QueuedBytes(), 0u);
         device_.Advance(milliseconds(1));
         EXPECT_FALSE(device_.IsOpen()) << "still open after the grace time";
         EXPECT_FALSE(player.DeviceOpen());
     }
-    EXPECT_EQ(device_.Heard(), Joined(short_, short_));
+    EXPECT_EQ(device_.Heard(), Joined(Fresh(short_), Fresh(short_)));
 }
 
 // The cues of one action come within the grace time of each other and find the device
@@ -127,7 +141,9 @@ TEST_F(SdlCuePlayerTest, NextCueWithinTheGraceTimeFindsTheDeviceOpen) {
     SdlCuePlayer player = MakePlayer();
     player.PlayFile("short.wav", CueMode::Asynchronous);
     device_.Advance(milliseconds(1000));
-    player.PlayFile("short.wav", CueMode::Synchronous); // from 1 s to 1.4 s
+    // On the open device, with no lead-in: from 1 s to 1.4 s.
+    player.PlayFile("short.wav", CueMode::Synchronous);
+    EXPECT_EQ(waits_, Waits{kShort});
     EXPECT_EQ(device_.Opens(), 1);
     device_.Advance(milliseconds(999)); // 2.399 s
     EXPECT_TRUE(device_.IsOpen());
@@ -142,20 +158,22 @@ TEST_F(SdlCuePlayerTest, SlowDeviceIsClosedOnlyOnceItHasPlayedEverything) {
     SdlCuePlayer player = MakePlayer();
     device_.Stall(true);
     player.PlayFile("short.wav", CueMode::Asynchronous);
-    device_.Advance(milliseconds(1400)); // the grace time is over, but nothing was played
+    // The grace time is over at 1.42 s, but nothing was played.
+    device_.Advance(milliseconds(1420));
     EXPECT_TRUE(device_.IsOpen());
-    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kShort));
-    device_.Stall(false); // it plays the cue from 1.4 s to 1.8 s; 1 s of grace from 1.4 s
+    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kShort + kLeadIn));
+    device_.Stall(false); // it plays from 1.42 s to 1.84 s; 1 s of grace from 1.42 s
     device_.Advance(milliseconds(999));
     EXPECT_TRUE(device_.IsOpen());
     device_.Advance(milliseconds(1));
     EXPECT_FALSE(device_.IsOpen());
-    EXPECT_EQ(device_.Heard(), short_);
+    EXPECT_EQ(device_.Heard(), Fresh(short_));
 }
 
 // Whatever format the file is in, a synchronous cue lasts as long as the file does: it is
 // converted to the device's format, never played fast or slow. The window is given the
-// whole cue at once, to sleep through until an event comes: no polling.
+// whole cue at once, to sleep through until an event comes: no polling. (The device stays
+// open from one to the next, so only the first opens it and has the lead-in.)
 TEST_F(SdlCuePlayerTest, SynchronousCueReturnsWhenItHasEnded) {
     const WavFormat formats[] = {
         kGameFormat,
@@ -172,13 +190,16 @@ TEST_F(SdlCuePlayerTest, SynchronousCueReturnsWhenItHasEnded) {
         const auto start = device_.Elapsed();
         const std::size_t heardBefore = device_.Heard().size();
         player.PlayFile(name, CueMode::Synchronous);
-        EXPECT_EQ(waits_, Waits{kShort});
-        EXPECT_EQ(device_.Elapsed() - start, kShort);
+        const bool first = &format == formats;
+        const milliseconds lasts = first ? kShort + kLeadIn : kShort;
+        EXPECT_EQ(waits_, Waits{lasts});
+        EXPECT_EQ(device_.Elapsed() - start, lasts);
         EXPECT_EQ(player.QueuedBytes(), 0u);
-        EXPECT_EQ(device_.Heard().size() - heardBefore, short_.size());
+        EXPECT_EQ(device_.Heard().size() - heardBefore,
+                  short_.size() + (first ? kLeadInSamples : 0));
     }
     // The file in the device's own format is played as it is.
-    EXPECT_EQ(Head(device_.Heard(), short_.size()), short_);
+    EXPECT_EQ(Head(device_.Heard(), kLeadInSamples + short_.size()), Fresh(short_));
 }
 
 TEST_F(SdlCuePlayerTest, SecondSynchronousCueAlsoWaitsItsLength) {
@@ -186,9 +207,9 @@ TEST_F(SdlCuePlayerTest, SecondSynchronousCueAlsoWaitsItsLength) {
     SdlCuePlayer player = MakePlayer();
     player.PlayFile("short.wav", CueMode::Synchronous);
     player.PlayFile("short.wav", CueMode::Synchronous);
-    EXPECT_EQ(waits_, (Waits{kShort, kShort}));
-    EXPECT_EQ(device_.Elapsed(), kShort * 2);
-    EXPECT_EQ(device_.Heard(), Joined(short_, short_));
+    EXPECT_EQ(waits_, (Waits{kShort + kLeadIn, kShort}));
+    EXPECT_EQ(device_.Elapsed(), kShort * 2 + kLeadIn);
+    EXPECT_EQ(device_.Heard(), Joined(Fresh(short_), short_));
 }
 
 TEST_F(SdlCuePlayerTest, AsynchronousCueReturnsAtOnceAndPlaysOn) {
@@ -196,15 +217,15 @@ TEST_F(SdlCuePlayerTest, AsynchronousCueReturnsAtOnceAndPlaysOn) {
     player.PlayFile("long.wav", CueMode::Asynchronous);
     EXPECT_TRUE(waits_.empty());
     EXPECT_EQ(device_.Elapsed(), milliseconds(0));
-    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kLong));
-    // Half a second later a quarter of it has been played.
+    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(kLong + kLeadIn));
+    // Half a second later the lead-in and 480 ms of it have been played.
     device_.Advance(milliseconds(500));
-    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(milliseconds(1500)));
-    EXPECT_EQ(device_.Heard(), Head(long_, 22050));
+    EXPECT_EQ(player.QueuedBytes(), QueueBytesFor(milliseconds(1520)));
+    EXPECT_EQ(device_.Heard(), Fresh(Head(long_, 22050 - kLeadInSamples)));
 }
 
-// 310 ms into the long cue another comes: the long one fades out from the sample the device
-// was at, mixed into the start of the next, which is played whole.
+// 310 ms into the long cue (after its lead-in) another comes: the long one fades out from the
+// sample the device was at, mixed into the start of the next, which is played whole.
 TEST_F(SdlCuePlayerTest, NewCueCutsOffTheOneStillSounding) {
     struct Case {
         const char* label;
@@ -226,10 +247,10 @@ TEST_F(SdlCuePlayerTest, NewCueCutsOffTheOneStillSounding) {
         waits_.clear();
         SdlCuePlayer player = MakePlayer(device);
         player.PlayFile("long.wav", CueMode::Asynchronous);
-        device.Advance(kCutAt);
+        device.Advance(kLeadIn + kCutAt);
         player.PlayFile(c.next, c.mode);
         const Samples next = c.playable ? short_ : Samples{};
-        EXPECT_EQ(Given(device), Joined(Head(long_, kCutAtSample),
+        EXPECT_EQ(Given(device), Joined(Fresh(Head(long_, kCutAtSample)),
                                         CutOver(long_, kCutAtSample, next, kFadeSamples)));
         const bool waited = c.playable && c.mode == CueMode::Synchronous;
         EXPECT_EQ(waits_, waited ? Waits{kShort} : Waits{});
@@ -262,8 +283,8 @@ TEST_F(SdlCuePlayerTest, UnplayableFileIsSilenceWithoutWaitOrMessage) {
     }
     // The player is not put out by them: a good cue still plays its full length.
     player.PlayFile("short.wav", CueMode::Synchronous);
-    EXPECT_EQ(waits_, Waits{kShort});
-    EXPECT_EQ(device_.Heard(), short_);
+    EXPECT_EQ(waits_, Waits{kShort + kLeadIn});
+    EXPECT_EQ(device_.Heard(), Fresh(short_));
 }
 
 // A cue of the game is played from the file the cue table names for it.
@@ -271,8 +292,8 @@ TEST_F(SdlCuePlayerTest, CueIsPlayedFromItsOwnFile) {
     WriteWav(dir_ / "op.wav", kGameFormat, milliseconds(250));
     SdlCuePlayer player = MakePlayer();
     player.PlayCue(Cue::LetterOpens, CueMode::Synchronous);
-    EXPECT_EQ(waits_, Waits{milliseconds(250)});
-    EXPECT_EQ(device_.Heard(), ToneSamples(milliseconds(250)));
+    EXPECT_EQ(waits_, Waits{milliseconds(250) + kLeadIn});
+    EXPECT_EQ(device_.Heard(), Fresh(ToneSamples(milliseconds(250))));
     // No file holds the new word's cue here: silence, at once.
     player.PlayCue(Cue::NewWord, CueMode::Synchronous);
     EXPECT_EQ(waits_.size(), 1u);
@@ -285,21 +306,24 @@ TEST_F(SdlCuePlayerTest, FileThatAppearsLaterIsPlayed) {
     EXPECT_TRUE(waits_.empty());
     WriteWav(dir_ / "late.wav", kGameFormat, kShort);
     player.PlayFile("late.wav", CueMode::Synchronous);
-    EXPECT_EQ(waits_, Waits{kShort});
+    EXPECT_EQ(waits_, Waits{kShort + kLeadIn});
 }
 
 // A device that stops taking audio must not hold the game: past the cue's length the wait
 // looks every 4 ms, up to kMaxOverrun (150 ms: 37 looks of 4 ms, one of 2), and then what
-// is left is dropped, but for the fade of the cue from where the device stopped.
+// is left is dropped, but for the fade of the cue from where the device stopped. (The
+// device is open already: no lead-in.)
 TEST_F(SdlCuePlayerTest, StalledDeviceDoesNotHoldASynchronousCue) {
     SdlCuePlayer player = MakePlayer();
+    player.PlayFile("short.wav", CueMode::Synchronous);
+    waits_.clear();
     device_.Stall(true);
     player.PlayFile("long.wav", CueMode::Synchronous);
     Waits expected{kLong};
     expected.insert(expected.end(), 37, milliseconds(4));
     expected.push_back(milliseconds(2));
     EXPECT_EQ(waits_, expected);
-    EXPECT_EQ(device_.Elapsed(), milliseconds(2150));
+    EXPECT_EQ(device_.Elapsed(), kLeadIn + kShort + milliseconds(2150));
     EXPECT_EQ(device_.Queued(), CutOver(long_, 0, {}, kFadeSamples));
 }
 
@@ -308,28 +332,176 @@ TEST_F(SdlCuePlayerTest, StalledDeviceDoesNotHoldASynchronousCue) {
 TEST_F(SdlCuePlayerTest, SynchronousCueStopsWhenTheProgramEnds) {
     SdlCuePlayer player = MakePlayer();
     onWait_ = [this] {
-        device_.Advance(kCutAt);
+        device_.Advance(kLeadIn + kCutAt);
         ending_ = true;
     };
     player.PlayFile("long.wav", CueMode::Synchronous);
-    EXPECT_EQ(waits_, Waits{kLong});
-    EXPECT_EQ(device_.Elapsed(), kCutAt);
-    EXPECT_EQ(Given(device_),
-              Joined(Head(long_, kCutAtSample), CutOver(long_, kCutAtSample, {}, kFadeSamples)));
+    EXPECT_EQ(waits_, Waits{kLong + kLeadIn});
+    EXPECT_EQ(device_.Elapsed(), kLeadIn + kCutAt);
+    EXPECT_EQ(Given(device_), Joined(Fresh(Head(long_, kCutAtSample)),
+                                     CutOver(long_, kCutAtSample, {}, kFadeSamples)));
 }
 
-// The end of the player cuts off the cue still sounding: it waits for the fade alone (352
-// samples are 7.98 ms, slept in steps of 1 ms) and closes the device.
+// The end of the player cuts off the cue still sounding: it waits for the fade and the
+// silence after it alone (38 ms, slept in steps of 1 ms), not for the rest of the cue, and
+// closes the device. The fade has then been taken whole; what the server still holds when
+// the stream goes is silence.
 TEST_F(SdlCuePlayerTest, ClosingDoesNotWaitForTheCueStillSounding) {
     {
         SdlCuePlayer player = MakePlayer();
         player.PlayFile("long.wav", CueMode::Asynchronous);
-        device_.Advance(kCutAt);
+        device_.Advance(kLeadIn + kCutAt);
     }
     EXPECT_FALSE(device_.IsOpen());
-    EXPECT_EQ(device_.Elapsed(), kCutAt + milliseconds(8));
+    EXPECT_EQ(device_.Elapsed(), kLeadIn + kCutAt + kEndTail);
     EXPECT_EQ(device_.Heard(),
-              Joined(Head(long_, kCutAtSample), CutOver(long_, kCutAtSample, {}, kFadeSamples)));
+              Joined(Fresh(Head(long_, kCutAtSample)),
+                     CutOver(long_, kCutAtSample, Samples(kEndTailSamples, 0), kFadeSamples)));
+}
+
+// A game that ends with no cue sounding waits for nothing and closes the device at once.
+TEST_F(SdlCuePlayerTest, ClosingAfterTheCueHasEndedWaitsForNothing) {
+    {
+        SdlCuePlayer player = MakePlayer();
+        player.PlayFile("short.wav", CueMode::Synchronous);
+        EXPECT_TRUE(device_.IsOpen());
+    }
+    EXPECT_FALSE(device_.IsOpen());
+    EXPECT_EQ(device_.Elapsed(), kLeadIn + kShort);
+    EXPECT_EQ(device_.Heard(), Fresh(short_));
+}
+
+// With no sound server a cue is silence, a synchronous one as long as its file, and the
+// player is not put off the device: each later cue asks for it again, and once the server
+// is back the next cue is heard.
+TEST_F(SdlCuePlayerTest, CueAfterAnOutageFindsTheDeviceAgain) {
+    SdlCuePlayer player = MakePlayer();
+    device_.FailOpens(true);
+    player.PlayFile("short.wav", CueMode::Synchronous);
+    EXPECT_EQ(waits_, Waits{kShort});
+    EXPECT_EQ(device_.Elapsed(), kShort);
+    player.PlayFile("short.wav", CueMode::Asynchronous);
+    EXPECT_EQ(device_.OpenTries(), 2);
+    EXPECT_FALSE(player.DeviceOpen());
+    EXPECT_TRUE(device_.Heard().empty());
+    device_.FailOpens(false); // the server is back
+    waits_.clear();
+    player.PlayFile("short.wav", CueMode::Synchronous);
+    EXPECT_EQ(waits_, Waits{kShort + kLeadIn});
+    EXPECT_EQ(device_.OpenTries(), 3);
+    EXPECT_EQ(device_.Heard(), Fresh(short_));
+}
+
+// The device opens on its own thread, and the window does not wait for it. A synchronous cue
+// lasts its own length, from when it was asked for, whenever the server answers: a device
+// that opens within 130 ms (kOpenWait) of the cue's call starts the cue then, lead-in first,
+// and the wait runs on to the cue's end (within the 150 ms a synchronous cue may overrun);
+// the device's thread may first be busy closing the device. One that opens later, or never,
+// leaves the cue silent, and the next cue within the grace time finds the device it opened.
+TEST_F(SdlCuePlayerTest, SoundServerThatDoesNotAnswerMakesTheCueSilence) {
+    struct Case {
+        const char* label;
+        milliseconds busy;                  // before the device's thread starts the opening
+        std::optional<milliseconds> answer; // the server's answer after that; none: never
+        Waits waits;
+        milliseconds lasts;
+        bool heard;
+    };
+    const milliseconds none{0};
+    const Case cases[] = {
+        // Opened at 20 ms: lead-in and cue end at 440 ms.
+        {"answers in 20 ms", none, milliseconds(20), Waits{kShort, milliseconds(40)},
+         milliseconds(440), true},
+        // Opened at 130 ms: the cue ends at 550 ms, the longest a 400-ms cue may last.
+        {"answers in 130 ms", none, milliseconds(130), Waits{kShort, milliseconds(150)},
+         milliseconds(550), true},
+        {"answers in 131 ms", none, milliseconds(131), Waits{kShort}, kShort, false},
+        // Opened at 120 ms, after a closing: the cue ends at 540 ms.
+        {"busy 100 ms, answers in 20", milliseconds(100), milliseconds(20),
+         Waits{kShort, milliseconds(140)}, milliseconds(540), true},
+        {"busy 120 ms, answers in 20", milliseconds(120), milliseconds(20), Waits{kShort}, kShort,
+         false},
+        {"never answers", none, std::nullopt, Waits{kShort}, kShort, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeAudioDevice device;
+        device.HoldTasks(true);
+        Waits waits;
+        bool answered = false;
+        SdlCuePlayer player(
+            dir_,
+            [&](milliseconds step) {
+                waits.push_back(step);
+                if (c.answer && !answered) {
+                    answered = true;
+                    device.Advance(c.busy);
+                    device.OnOpen([&device, &c] { device.Advance(*c.answer); });
+                    device.RunHeldTasks();
+                    device.Advance(step - c.busy - *c.answer);
+                } else {
+                    device.Advance(step);
+                }
+                return true;
+            },
+            device);
+        player.PlayFile("short.wav", CueMode::Synchronous);
+        EXPECT_EQ(waits, c.waits);
+        EXPECT_EQ(device.Elapsed(), c.lasts);
+        EXPECT_EQ(device.Heard(), c.heard ? Fresh(short_) : Samples{});
+        if (!c.answer) {
+            // A cue that comes while the device is still opening waits with it; no second
+            // opening is asked for.
+            player.PlayFile("short.wav", CueMode::Asynchronous);
+            EXPECT_EQ(device.HeldTasks(), 1u);
+            device.HoldTasks(false);
+            device.RunHeldTasks(); // it opens now, and plays the waiting cue
+            EXPECT_EQ(device.Queued(), Fresh(short_));
+            continue;
+        }
+        if (!c.heard) {
+            continue;
+        }
+        EXPECT_TRUE(device.IsOpen());
+        // The next cue finds the device open: no lead-in, no wait beyond its length.
+        waits.clear();
+        player.PlayFile("short.wav", CueMode::Synchronous);
+        EXPECT_EQ(waits, Waits{kShort});
+        EXPECT_EQ(device.Opens(), 1);
+    }
+}
+
+// A server stopped for seconds while the device was being opened answers at last, 30 ms
+// after another cue was played: that cue has waited 30 ms for it, not seconds, and starts
+// then; the first one, long over, is not played.
+TEST_F(SdlCuePlayerTest, CueThatCameWhileTheServerWasAskedStartsWhenItAnswers) {
+    SdlCuePlayer player = MakePlayer();
+    device_.OnOpen([this, &player] {
+        device_.Advance(milliseconds(2970)); // the server, stopped, holds the opening
+        player.PlayFile("short.wav", CueMode::Asynchronous);
+        device_.Advance(milliseconds(30));
+    });
+    player.PlayFile("long.wav", CueMode::Asynchronous); // asks for the device at 0 ms
+    EXPECT_EQ(device_.OpenTries(), 1);
+    EXPECT_EQ(device_.Elapsed(), milliseconds(3000));
+    EXPECT_EQ(device_.Queued(), Fresh(short_));
+}
+
+// A sound server that answers only after the game has ended finds nothing of the player:
+// the end does not wait for it past its bound, and what comes back touches nothing.
+TEST_F(SdlCuePlayerTest, SoundServerThatAnswersAfterTheEndTouchesNothing) {
+    auto player = std::make_unique<SdlCuePlayer>(dir_, nullptr, device_);
+    bool ended = false;
+    device_.OnOpen([&] {
+        player.reset(); // the game ends while the server is being asked
+        ended = true;
+    });
+    player->PlayFile("short.wav", CueMode::Asynchronous);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(device_.Opens(), 1);
+    EXPECT_TRUE(device_.Queued().empty()) << "a cue was queued for a game that has ended";
+    device_.Advance(milliseconds(2000)); // no alarm was set by it either
+    EXPECT_TRUE(device_.Heard().empty());
 }
 
 // Lets go a reader that waits for a writer on the pipe at `path`, if one does.
@@ -398,6 +570,8 @@ TEST_F(SdlCuePlayerTest, HostileCueFileIsSilenceAtOnce) {
     const char* const names[] = {"pipe.wav",   "held-pipe.wav", "zero.wav",    "urandom.wav",
                                  "folder.wav", "oversize.wav",  "overlong.wav"};
     SdlCuePlayer player = MakePlayer();
+    // The device is open from here on: no cue below has the lead-in.
+    player.PlayFile("short.wav", CueMode::Synchronous);
     for (const char* name : names) {
         for (CueMode mode : {CueMode::Synchronous, CueMode::Asynchronous}) {
             SCOPED_TRACE(std::string(name) + (mode == CueMode::Synchronous ? " sync" : " async"));
@@ -447,7 +621,7 @@ TEST_F(SdlCuePlayerTest, HeaderThatClaimsMoreThanTheFileHoldsPlaysWhatIsThere) {
     SdlCuePlayer player = MakePlayer();
     const long before = PeakVirtualKb();
     player.PlayFile("lying.wav", CueMode::Asynchronous);
-    EXPECT_EQ(device_.Queued(), short_);
+    EXPECT_EQ(device_.Queued(), Fresh(short_));
     EXPECT_LT(PeakVirtualKb() - before, 256 * 1024) << "kB of address space reserved";
     // Played from memory the second time, and as long as the file is.
     player.PlayFile("lying.wav", CueMode::Synchronous);
@@ -465,7 +639,7 @@ TEST_F(SdlCuePlayerTest, CueFileChangedWhileTheGameRunsIsReadAgain) {
         return waits_;
     };
     WriteWav(dir_ / "cue.wav", kGameFormat, kShort);
-    EXPECT_EQ(waitsOfPlaying(), Waits{kShort});
+    EXPECT_EQ(waitsOfPlaying(), Waits{kShort + kLeadIn}); // it opens the device
     // Rewritten in place, twice as long.
     WriteWav(dir_ / "cue.wav", kGameFormat, kShort * 2);
     EXPECT_EQ(waitsOfPlaying(), Waits{kShort * 2});

@@ -1,20 +1,27 @@
 #!/usr/bin/env python3
 """find_cue.py RECORDING CUE.wav CLICK: finds the cue in a recording made by record.py, the
 first sound that came after CLICK (seconds since the epoch), and walks through it sample by
-sample against the file. The cue must come whole and bit-exact, but for what the sound server
-itself does to a stream: a stream just opened may lose its first 2 ms or so (the cue's fade-in,
-60 dB down), and on a busy machine, when a stream falls behind, the server puts a few samples
-of silence in or leaves a few out, and plays on. Each such step is counted; the cue matches
-when the walk never loses it and no more than 1 % of its samples, or 10 ms of them in a cue
-shorter than a second, are missing or altered: PipeWire, busy, has been seen to drop 128
-samples (3 ms) at once from the 0.14-s sound.wav.
+sample against the file. The cue must come whole and bit-exact from its very first sample:
+the game starts a fresh stream with silence, so what a server drops of a stream's head is
+that silence, never the cue, and the first sound heard is the cue's own first sample (a cue
+that starts with a step, its first milliseconds lost, clicks). Past its first 5 ms, on a busy
+machine, when a stream falls behind, the server may put a few samples of silence in or leave
+a few out, and play on. Each such step is counted; the cue matches when the walk never loses
+it and no more than 1 % of its samples, or 10 ms of them in a cue shorter than a second, are
+missing or altered: PipeWire, busy, has been seen to drop 128 samples (3 ms) at once from the
+0.14-s sound.wav.
 Prints the time from CLICK to the cue's first sample at the server in ms, the differing
-samples of the first 5 ms, the steps and the samples missing or altered. Exits 1 when nothing came after
-the click, or the cue does not match."""
+samples of the first 5 ms, the peak above 10 kHz of the first 5 ms as heard and in the file
+(dBFS), the steps and the samples missing or altered. Exits 1 when nothing came after the
+click, or the cue does not match."""
 import array
 import bisect
+import os
 import sys
 import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from high_band import peak_above_10khz_db  # noqa: E402
 
 RATE = 44100
 HEAD = RATE * 5 // 1000  # the cue's first 5 ms
@@ -78,6 +85,18 @@ if begin is None:
     print("the cue's start is not in the recording")
     sys.exit(1)
 head = sum(1 for k in range(HEAD) if samples[begin + k] != cue[k])
+# The head as heard: from the first sound after the click, which must be the cue's first
+# sound, over the cue's first 5 ms; against the file's own, both after the same silence and
+# followed by what follows them (12 ms, the filter's reach).
+PAD, REACH = RATE // 100, 530
+heard_head = [0] * PAD + list(samples[heard:heard + HEAD - lead + REACH])
+file_head = [0] * PAD + list(cue[lead:HEAD + REACH])
+head_db = peak_above_10khz_db(heard_head, 0, PAD + HEAD - lead)
+file_db = peak_above_10khz_db(file_head, 0, PAD + HEAD - lead)
+if heard_head[:PAD + HEAD - lead] != file_head[:PAD + HEAD - lead]:
+    print(f"the cue's first 5 ms came altered ({head} samples differ): above 10 kHz "
+          f"{head_db:.1f} dBFS, the file's {file_db:.1f}")
+    sys.exit(1)
 
 # The walk: on a sample that differs, the next 20 samples of the cue are looked for a little
 # further on in the recording (silence put in); failing that, the next 20 from a little
@@ -104,5 +123,6 @@ while k < len(cue):
             sys.exit(1)
     steps += 1
 print(f"latency_ms {1000 * (arrival(begin + lead) - click):.1f} first_5ms_differing {head} "
+      f"head_above_10khz_db {head_db:.1f} file_head_above_10khz_db {file_db:.1f} "
       f"steps {steps} missing {missing}")
 sys.exit(0 if missing <= max(len(cue) // 100, RATE // 100) else 1)

@@ -1,8 +1,9 @@
 #!/bin/bash
-# Feeds find_cue.py made-up recordings of a made-up cue. The cue whole, and with what a sound
-# server does to a stream (its first 2 ms lost, silence put in early on, 6 ms dropped, a few
-# samples altered), must be found; another sound, silence, a cue cut off or one with many
-# samples altered must not.
+# Feeds find_cue.py made-up recordings of a made-up cue. The cue whole, and with what a busy
+# sound server does to a stream past its first moments (silence put in, 6 ms dropped, a few
+# samples altered), must be found; another sound, silence, a cue cut off, one with many
+# samples altered, or one whose first 2 ms were lost or given as zeros (a click at its
+# start) must not.
 #
 # usage: find_cue_catches_faults.sh FIND_CUE.py
 set -euo pipefail
@@ -32,6 +33,7 @@ at20 = RATE // 50
 body = {
     "whole": cue,
     "first_2ms_lost": cue[RATE // 500:],
+    "first_2ms_zeroed": array.array("h", [0] * (RATE // 500)) + cue[RATE // 500:],
     "silence_put_in": cue[:at20] + array.array("h", [0] * 30) + cue[at20:],
     "another_sound": sweep(2000, 900, 0.3),
     "silence": array.array("h", [0] * len(cue)),
@@ -58,7 +60,8 @@ PY
 # kind | what find_cue.py must say ("pass": it finds the cue)
 cases=(
     "whole|pass"
-    "first_2ms_lost|pass"
+    "first_2ms_lost|the cue's first 5 ms came altered"
+    "first_2ms_zeroed|the cue's first 5 ms came altered"
     "silence_put_in|pass"
     "another_sound|the cue's start is not in the recording"
     "silence|nothing came after the click"

@@ -29,17 +29,8 @@ done
 # The goals.
 IDLE_WAKEUPS_GOAL=2
 
-SERVER_PIDS=""
-RECORD_PID=""
-stop_server() {
-    [ -z "$RECORD_PID" ] || { kill -TERM "$RECORD_PID" 2>/dev/null; wait "$RECORD_PID" 2>/dev/null; }
-    for pid in $SERVER_PIDS; do # the session bus's daemon is no child of this shell
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    cleanup
-}
-trap stop_server EXIT
+. "$here/server.sh"
+trap 'stop_sound_server; cleanup' EXIT
 
 missed() {
     if [ "$CHECK" = --check ]; then
@@ -50,49 +41,7 @@ missed() {
 
 start_xvfb
 prepare_dirs
-# The sink takes the cues' own format, so that nothing is resampled or mixed on the way.
-sink="sink_name=kvarlin rate=44100 channels=1 format=s16le"
-server_answers() {
-    pactl info >/dev/null 2>&1
-}
-server_up() {
-    poll 100 server_answers || fail "$SERVER did not start: $(cat "$WORK"/server*.log)"
-}
-case $SERVER in
-pulseaudio)
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
-        -L "module-native-protocol-unix auth-anonymous=1" -L "module-null-sink $sink" \
-        >"$WORK/server.log" 2>&1 &
-    SERVER_PIDS=$!
-    server_up
-    ;;
-pipewire)
-    # The graph at the cues' rate: at its default, 48 kHz, the sink's input is resampled.
-    mkdir -p "$HOME/.config/pipewire/pipewire.conf.d"
-    echo 'context.properties = { default.clock.rate = 44100 }' \
-        >"$HOME/.config/pipewire/pipewire.conf.d/rate.conf"
-    dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
-        3>"$WORK/bus" 4>"$WORK/bus.pid" >/dev/null
-    SERVER_PIDS=$(cat "$WORK/bus.pid")
-    export DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus")
-    start_server_program() {
-        "$1" >"$WORK/server-$1.log" 2>&1 &
-        SERVER_PIDS="$! $SERVER_PIDS"
-    }
-    # The session manager and the PulseAudio server are PipeWire's clients: they start once
-    # its socket is there. The default sink is kept in the manager's "default" metadata.
-    start_server_program pipewire
-    poll 100 test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "pipewire did not start: $(cat "$WORK"/server*.log)"
-    start_server_program wireplumber
-    start_server_program pipewire-pulse
-    server_up
-    default_metadata() { pw-metadata -n default 2>/dev/null | grep -q 'Found "default"'; }
-    poll 100 default_metadata || fail "wireplumber did not start: $(cat "$WORK"/server*.log)"
-    pactl load-module module-null-sink "$sink" >/dev/null
-    pactl set-default-sink kvarlin
-    ;;
-*) fail "no such sound server: $SERVER" ;;
-esac
+start_sound_server
 export SDL_AUDIODRIVER=pulseaudio
 # A synchronous cue long enough to be measured: a wrong word's, 3 s.
 sox -n -r 44100 -b 16 -c 1 "$WORK/program/sound/slwhist.wav" synth 3 sine 440 fade 0.01 3 0.01 vol 0.1
@@ -126,12 +75,7 @@ echo "  streams: $(streams | tr '\n' ' ') sink: $(sink_state)"
 [ "$(echo "$idle" | awk 'NR == 1 {print ($2 <= goal)}' goal=$IDLE_WAKEUPS_GOAL)" = 1 ] ||
     missed "idle wake-ups over $IDLE_WAKEUPS_GOAL a second: $idle"
 
-python3 "$here/record.py" kvarlin.monitor "$WORK/monitor.raw" &
-RECORD_PID=$!
-recording() {
-    [ -f "$WORK/monitor.raw.times" ] && [ "$(wc -l <"$WORK/monitor.raw.times")" -ge 10 ]
-}
-poll 100 recording || fail "the monitor records nothing"
+start_recording "$WORK/monitor.raw"
 # find_cue.py's verdict on cue $1 (a file in sound/), the first sound after time $2, in the
 # recording so far.
 cue_heard() {
@@ -196,9 +140,7 @@ focus_top "$game"
 xdotool key Escape
 wait_no_box "$game" 50 || fail "the letter box did not close"
 
-kill -TERM "$RECORD_PID"
-wait "$RECORD_PID" 2>/dev/null || true
-RECORD_PID=""
+stop_recording
 echo "clicks at $clicked $later $again" >"$WORK/monitor.raw.clicks"
 [ -z "${KVARLIN_KEEP_RECORDING:-}" ] || cp "$WORK"/monitor.raw* "$KVARLIN_KEEP_RECORDING"/
 sound=$WORK/program/sound

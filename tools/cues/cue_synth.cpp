@@ -134,16 +134,17 @@ std::function<double(double)> Steady(double hz) {
     return [hz](double) { return hz; };
 }
 
-// The loudness of each cue, momentary (its loudest 400 ms) by BS.1770, in LUFS: no louder
-// than the desktop's own event sounds, and a miss well below a win, so that it never sounds
-// bigger than one. The rewards (op, word, fanfar) sit at -17.5 to -18; the failures (loss,
-// slwhist, cat) 4 LU lower, so that each is at least 2 LU under each reward integrated too;
-// the move's blip, heard most often, lowest of all.
-constexpr double kNewWordLufs = -18.0;
-constexpr double kMoveBeginsLufs = -24.0;
-constexpr double kRewardLufs = -17.5;
-constexpr double kLetterOpensLufs = -18.0;
-constexpr double kFailureLufs = -22.0;
+// The loudness of each cue as a file, momentary (its loudest 400 ms) by BS.1770, in LUFS. A
+// mono cue comes out of stereo speakers 3 dB louder than its file reads; as heard, the cues'
+// median sits at the desktop's own event sounds' median, and a miss well below a win, so
+// that it never sounds bigger than one. The rewards (op, word, fanfar) sit at -21.5 to -22;
+// the failures (loss, slwhist, cat) 4 LU lower, so that each is at least 2 LU under each
+// reward integrated too; the move's blip, heard most often, lowest of all.
+constexpr double kNewWordLufs = -22.0;
+constexpr double kMoveBeginsLufs = -28.0;
+constexpr double kRewardLufs = -21.5;
+constexpr double kLetterOpensLufs = -22.0;
+constexpr double kFailureLufs = -26.0;
 
 // Fades the cue's edges, scales it to the given loudness and makes 16-bit samples of it.
 std::vector<std::int16_t> Finish(Samples samples, double lufs) {
