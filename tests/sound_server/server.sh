@@ -54,6 +54,10 @@ start_sound_server() {
         graph_answers() { timeout 5 pw-cli info 0 >/dev/null 2>&1; }
         poll 100 graph_answers || fail "pipewire did not start: $(sound_server_logs)"
         start_server_program wireplumber
+        # The folder of the PulseAudio socket, made before pipewire-pulse looks for it: pactl,
+        # asking meanwhile whether the server answers, makes it too, and pipewire-pulse, which
+        # first looks and then makes it, fails when the folder comes between the two.
+        mkdir -p -m 0700 "$XDG_RUNTIME_DIR/pulse"
         start_server_program pipewire-pulse
         poll 100 server_answers || fail "pipewire-pulse did not start: $(sound_server_logs)"
         default_metadata() { pw-metadata -n default 2>/dev/null | grep -q 'Found "default"'; }
