@@ -154,6 +154,16 @@ answer_box() {
     xdotool key Return
     poll 200 eval '! boxes_shown' || fail "Return did not answer $1"
 }
+# Return answers the box on the screen, which another box may follow after a cue: then the
+# screen may show no box for too short a time to be seen on a loaded machine, so the answer
+# is seen when the texts the game shows a screen reader change.
+answer_box_before_another() {
+    local before
+    before=$(accessible_texts "$game")
+    xdotool key Return
+    texts_changed() { [ "$(accessible_texts "$game")" != "$before" ]; }
+    poll 200 texts_changed || fail "Return did not answer $1"
+}
 # A click on the window's ground gives it the keyboard; then key $1 opens a box.
 key_box() {
     xdotool mousemove $((left + 20)) $((top + 195)) click 1
@@ -168,12 +178,13 @@ key_box F5 "F5's box"
 xdotool mousemove $((left + 263)) $((top + 160)) click 1 # «скажу слово»
 check_clear "the box «Слово»"
 xdotool type xyz
-answer_box "the box «Слово»"
+answer_box_before_another "the box «Слово»"
+wait_text "$game" 200 "label: Вы ошиблись." || fail "no «Вы ошиблись.» after a wrong word: $texts"
 check_clear "the box «Вы ошиблись.»"
 answer_box "the box «Вы ошиблись.»"
 xdotool mousemove $((left + 150)) $((top + 160)) click 1 # «куплю букву»
 check_clear "the price question"
-answer_box "the price question" # «Да», or a bankruptcy's «ОК»
+answer_box_before_another "the price question" # «Да», or a bankruptcy's «ОК»
 if poll 100 boxes_shown; then
     check_clear "the box after the price question"
     answer_box "the box after the price question"
