@@ -36,22 +36,6 @@ std::string Named(const fs::path& path) {
     return ShownBytes(path.native());
 }
 
-const char* KindOf(mode_t mode) {
-    if (S_ISCHR(mode)) {
-        return "a character device";
-    }
-    if (S_ISBLK(mode)) {
-        return "a block device";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a named pipe (FIFO)";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    return "not a regular file";
-}
-
 // The whole file at `path`, read the one way the game reads its files (looked at first,
 // never blocking), under the game's own limit on a word file; says why when it cannot.
 // `status` is what fstat told of the file that was read.

@@ -34,4 +34,7 @@ struct SourceFile {
 bool ReplaceFile(const std::filesystem::path& target, const FileContent& content,
                  std::optional<SourceFile> source, bool force);
 
+// What a file of `mode` is, for a message: "a folder", "a named pipe (FIFO)", and so on.
+const char* KindOf(mode_t mode);
+
 } // namespace kvarlin
