@@ -23,26 +23,13 @@ sox -n -r 44100 -b 16 -c 1 "$WORK/program/sound/op.wav" synth 3 sine 440 fade 0.
 start_openbox
 start_accessibility_bus
 
-# A letter of «lemon» that the word field still hides.
-hidden_letter() {
-    field=$(accessible_texts "$game" | sed -n 's/^field: //p')
-    for i in 0 1 2 3 4; do
-        if [ "${field:$i:1}" = "*" ]; then
-            word="lemon"
-            echo "${word:$i:1}"
-            return 0
-        fi
-    done
-    fail "the field «$field» hides no letter"
-}
-
 for how in Escape close; do
     start_game_active
     click_button "$window" 55 160 # «новое слово»
     box_up "$how: «новое слово»"
     xdotool key Return
     wait_no_box "$game" 50 || fail "$how: the length box did not close"
-    letter=$(hidden_letter)
+    letter=$(hidden_letter lemon)
     xdotool windowactivate --sync "$window"
     click_button "$window" 157 123 # «ход»
     box_up "$how: «ход»"

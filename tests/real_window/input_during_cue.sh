@@ -38,22 +38,10 @@ start_openbox
 start_accessibility_bus
 start_game_active
 
-# A letter of «lemon» that the word field still hides.
-hidden_letter() {
-    field=$(accessible_texts "$game" | sed -n 's/^field: //p')
-    for i in 0 1 2 3 4; do
-        if [ "${field:$i:1}" = "*" ]; then
-            word="lemon"
-            echo "${word:$i:1}"
-            return 0
-        fi
-    done
-    fail "the field «$field» hides no letter"
-}
 # A move with a letter that the field hides: its cue starts as the letter box closes, so not
 # before $answered (milliseconds), when the letter was sent.
 move_with_cue() {
-    letter=$(hidden_letter)
+    letter=$(hidden_letter lemon)
     click_button "$window" 157 123 # «ход»
     box_up "«ход»"
     xdotool type "$letter"

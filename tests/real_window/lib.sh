@@ -181,6 +181,28 @@ wait_text() {
     poll "$2" has_text "$1" "$3"
 }
 
+# A letter of the word $1 that process $game's word field still hides.
+hidden_letter() {
+    local field i
+    field=$(accessible_texts "$game" | sed -n 's/^field: //p')
+    for ((i = 0; i < ${#1}; i++)); do
+        if [ "${field:$i:1}" = "*" ]; then
+            echo "${1:$i:1}"
+            return 0
+        fi
+    done
+    fail "the field «$field» hides no letter"
+}
+
+# What a check that measures does with a figure that misses its goal: with CHECK=--check it
+# fails, else it says so and goes on.
+missed() {
+    if [ "$CHECK" = --check ]; then
+        fail "$*"
+    fi
+    echo "missed: $*"
+}
+
 # A program directory of its own, and empty HOME, TMPDIR and runtime directories.
 prepare_dirs() {
     [ -x "$GAME_SOURCE_DIR/kvarlin" ] && [ -f "$GAME_SOURCE_DIR/words.dat" ] ||

@@ -17,13 +17,6 @@ CHECK=${2:-}
 # stray switch when the kernel moves it), far under the ten a second of a driver that polls.
 IDLE_WAKEUPS_GOAL=2
 
-missed() {
-    if [ "$CHECK" = --check ]; then
-        fail "$*"
-    fi
-    echo "missed: $*"
-}
-
 start_xvfb
 prepare_dirs
 unset SDL_AUDIODRIVER PULSE_SERVER

@@ -32,13 +32,6 @@ IDLE_WAKEUPS_GOAL=2
 . "$here/server.sh"
 trap 'stop_sound_server; cleanup' EXIT
 
-missed() {
-    if [ "$CHECK" = --check ]; then
-        fail "$*"
-    fi
-    echo "missed: $*"
-}
-
 start_xvfb
 prepare_dirs
 start_sound_server

@@ -40,13 +40,6 @@ STOPPED_FOR=150 # tenths of a second
 . "$here/server.sh"
 trap 'stop_sound_server; cleanup' EXIT
 
-missed() {
-    if [ "$CHECK" = --check ]; then
-        fail "$*"
-    fi
-    echo "missed: $*"
-}
-
 start_xvfb
 prepare_dirs
 start_sound_server
