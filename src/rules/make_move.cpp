@@ -1,6 +1,7 @@
 #include "rules/game.h"
 #include "rules/texts.h"
 
+#include <array>
 #include <limits>
 
 namespace kvarlin {
@@ -37,6 +38,8 @@ void Game::MakeMove() {
         // (which no move of its word can follow) never counts as tried, neither on its own
         // word nor on the next one, which clears slots 1 to 15. Slots 10 to 16 are never
         // written: movesLeft is at most 9 here.
+        static_assert(kMovesPerWord <= std::tuple_size_v<decltype(GameState::usedLetters)>,
+                      "a tried letter's slot, the moves left after its move, must exist");
         const std::u32string lower = LowerCase(reply);
         bool used = false;
         for (std::size_t slot = 1; slot <= 16 && !used; ++slot) {
