@@ -13,6 +13,10 @@
 #     window and minimised;
 #   - under KWin a box cannot be minimised; minimised by force (should KWin grant it), a
 #     click on the window brings it back; the click gives it the keyboard; the game goes on;
+#   - under openbox a box can be neither minimised nor maximised, and a minimise asked of
+#     it is refused; minimised with its window, it comes back,
+#     above the window and with the keyboard, on the window's activation and on a close
+#     request to the window;
 #   - the window closes at the window manager's request;
 #   - without words.dat the start-up's box stands in the middle of the screen (within 30 px:
 #     the window managers' frames and shadows).
@@ -230,6 +234,41 @@ if [ "$desktop" = kwin ]; then
     click_button "$window" 55 160
     poll 50 active "$box" || fail "after a click on the window the length box has not the keyboard"
     echo "ok: a click on the window gave the length box the keyboard"
+fi
+if [ "$desktop" = openbox ]; then
+    # Openbox reads no Motif hint for minimise or maximise: the box, a toolbar to it, offers
+    # neither.
+    wait_managed "$box" 50 || true
+    allowed=$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS)
+    [[ "$allowed" == *_NET_WM_ACTION_CLOSE* ]] || fail "the length box cannot be closed: $allowed"
+    [[ "$allowed" != *MINIMIZE* && "$allowed" != *MAXIMIZE* ]] ||
+        fail "the length box can be minimised or maximised: $allowed"
+    echo "ok: the length box can be closed, neither minimised nor maximised ($allowed)"
+    # A minimise asked of the box (xdotool, as a pager would) is refused then; the window
+    # has its minimise, and takes its box along (openbox minimises a window with the boxes
+    # it holds), so there is no window left to click on. The window's activation (as a task
+    # bar's entry asks it, source 2) and a close request on it each bring both back, the
+    # box above the window and with the keyboard, and the game goes on.
+    iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
+    both_iconic() { iconic "$box" && iconic "$window"; }
+    box_back() {
+        ! iconic "$box" && ! iconic "$window" && active "$box" &&
+            xwininfo -id "$box" | grep -q IsViewable
+    }
+    for request in "xdotool windowactivate $window" "wmctrl -i -c $window"; do
+        xdotool windowminimize "$box"
+        if poll 20 both_iconic; then
+            fail "openbox minimised the length box at a request"
+        fi
+        xdotool windowminimize "$window"
+        poll 50 both_iconic || fail "openbox did not minimise the window with its length box"
+        $request
+        poll 100 box_back ||
+            fail "after «$request» the minimised length box is not back with the keyboard: $(xprop -id "$box" WM_STATE _NET_WM_STATE)"
+        check_box "$box" "the length box after «$request»"
+        kill -0 "$game" 2>/dev/null || fail "the game ended after «$request»"
+        echo "ok: under openbox the minimised length box came back on «$request»"
+    done
 fi
 answer_boxes
 kill -0 "$game" 2>/dev/null || fail "the game ended"

@@ -6,16 +6,23 @@
 # the word field and the status lines show no pixel of the box's ground. Under mutter then:
 #   - with the letter box open, a click on the window takes the keyboard from the box (a
 #     client cannot take it back), and a letter typed then still lands in the box;
-#   - the about box, F2's, F3's and F5's, «Слово», «Вы ошиблись.», the price question and the
-#     box after it leave the word and the status lines in sight too.
+#   - every other kind of box leaves the word and the status lines in sight too: the about
+#     box, F2's, F3's and F5's, «Слово», «Вы ошиблись.», the price question and the box
+#     after it, a letter already tried, no tries left, no moves left, the congratulation,
+#     the three rank boxes, «Новая игра?» and a position beyond the word (a bankruptcy's
+#     box when the draw brings one; it cannot be brought on purpose).
+# The word list is the test's own: one word in each band, «lemon», «pineapple» and
+# «watermelons» (Latin letters, which xdotool types without remapping the keyboard), so the
+# word in play is known from the words solved.
 # Weston places the other kinds in the middle of its screen, over the word: only the length
 # box is held to it there.
 # Without the compositor the check is skipped (status 77).
 #
-# usage: wayland_boxes.sh PROGRAM_DIR mutter|weston [SHOT.png]
+# usage: wayland_boxes.sh PROGRAM_DIR WORDS_TOOL mutter|weston [SHOT.png]
 set -eu
-compositor=$2
-shot=${3:-}
+WORDS_TOOL=$2
+compositor=$3
+shot=${4:-}
 for tool in "$compositor" convert import dbus-daemon glib-compile-schemas; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
@@ -25,6 +32,9 @@ done
 
 XVFB_SCREEN=1124x768x24 start_xvfb
 prepare_dirs
+printf '%s\n' lemon pineapple watermelons кот дом лес сад мир >"$WORK/words.txt"
+"$WORDS_TOOL" encode "$WORK/words.txt" "$WORK/program/words.dat" >/dev/null ||
+    fail "kvarlin-words could not write the word list"
 # The accessibility bus too: the game's texts are read there.
 start_accessibility_bus
 socket=kvarlin-wayland
@@ -128,8 +138,8 @@ poll 200 eval '! boxes_shown' || fail "Return did not answer the length box ($ex
 # «ход»: the letter box.
 xdotool mousemove $((left + 157)) $((top + 122)) click 1
 poll 200 boxes_shown || fail "no box after «ход»"
-# A click on the window, on its ground below the buttons; then «q» (no word holds a Latin
-# letter) and Return: the move misses, the bucks go from 10 to 0 and the moves to 9.
+# A click on the window, on its ground below the buttons; then «q» (which no word of the
+# list holds) and Return: the move misses, the bucks go from 10 to 0 and the moves to 9.
 xdotool mousemove $((left + 20)) $((top + 195)) click 1
 xdotool type q
 xdotool key Return
@@ -189,4 +199,131 @@ if poll 100 boxes_shown; then
     check_clear "the box after the price question"
     answer_box "the box after the price question"
 fi
+
+# The buttons of the window, at their places in the client area.
+click_new_word() { xdotool mousemove $((left + 55)) $((top + 160)) click 1; }
+click_move() { xdotool mousemove $((left + 157)) $((top + 122)) click 1; }
+click_say_word() { xdotool mousemove $((left + 263)) $((top + 160)) click 1; }
+click_buy() { xdotool mousemove $((left + 150)) $((top + 160)) click 1; }
+# Waits up to 20 s for the box that shows text $1 (a screen reader's line); $2 names it.
+box_with() {
+    wait_text "$game" 200 "label: $1" || fail "no $2: $(accessible_texts "$game")"
+}
+# A box with text $1 is on the screen, clear of the word and the status lines; Return
+# answers it, and no box follows.
+check_text_box() {
+    box_with "$1" "box «$1»"
+    check_clear "the box «$1»"
+    answer_box "the box «$1»"
+}
+# The input box of «ход»: letter $1 and Return.
+move_with() {
+    click_move
+    poll 200 boxes_shown || fail "no letter box after «ход»"
+    xdotool type "$1"
+    answer_box_before_another "the letter box with «$1»"
+}
+
+# «ход» with «q» again: it was tried (the first move). The letter box comes back after the
+# box, and takes «a», a miss: moves 8.
+move_with q
+box_with "эта буква уже использована!" "box for a letter already tried"
+check_clear "the box «эта буква уже использована!»"
+answer_box_before_another "the box «эта буква уже использована!»"
+box_with "введите букву" "letter box again after a letter already tried"
+xdotool type a
+answer_box "the letter box again"
+wait_text "$game" 200 "label: ход: 8" || fail "«a» did not take its move: $texts"
+
+# «скажу слово» a second time (a wrong word again), then a third: no tries are left.
+click_say_word
+box_with "Слово" "box «Слово» for the second try"
+xdotool type xyz
+answer_box_before_another "the box «Слово» of the second try"
+box_with "Вы ошиблись." "«Вы ошиблись.» after the second try"
+answer_box "the second «Вы ошиблись.»"
+click_say_word
+check_text_box "Вы исчерпали количество попыток."
+
+# Eight more misses spend the moves; the next «ход» finds none left.
+moves=8
+for letter in b c d f g h i j; do
+    move_with "$letter"
+    moves=$((moves - 1))
+    wait_text "$game" 200 "label: ход: $moves" || fail "«$letter» did not take its move: $texts"
+done
+click_move
+check_text_box "Вы исчерпали количество ходов."
+
+# Words solved one after another, each said right: «новое слово», its length box, «скажу
+# слово» and the word. Below 5 words solved the word is «lemon», below 11 «pineapple», then
+# «watermelons». The 1st brings the congratulation, the 5th the rank «мастер», the 11th
+# «знаток», the 18th the top rank and the question of a new game.
+word_of() {
+    if [ "$1" -lt 5 ]; then
+        echo lemon
+    elif [ "$1" -lt 11 ]; then
+        echo pineapple
+    else
+        echo watermelons
+    fi
+}
+# A new word of $1 letters, its length box answered.
+new_word() {
+    click_new_word
+    box_with "В слове $1 букв" "length box of a word of $1 letters"
+    answer_box "the length box"
+}
+# «куплю букву» and position 99, beyond the word of $1 letters; true unless the draw made a
+# bankruptcy instead, whose box is checked then.
+buy_beyond_word() {
+    click_buy
+    price_or_bankruptcy() {
+        has_text "$game" "label: Буква стоит 30 буксов." || grep -qxF "label: Вы банкрот!" <<<"$texts"
+    }
+    poll 200 price_or_bankruptcy || fail "no price question after «куплю букву»: $texts"
+    if grep -qxF "label: Вы банкрот!" <<<"$texts"; then
+        check_text_box "Вы банкрот!"
+        return 1
+    fi
+    answer_box_before_another "the price question with money enough"
+    box_with "какую букву открыть?" "box asking which letter to open"
+    check_clear "the box «какую букву открыть?»"
+    xdotool type 99
+    answer_box_before_another "the box «какую букву открыть?»"
+    check_text_box "В слове всего $1 букв!"
+}
+beyond_checked=false
+for solved in $(seq 0 17); do
+    word=$(word_of "$solved")
+    new_word "${#word}"
+    # From the 12th word the purse holds enough for a letter.
+    if [ "$solved" -ge 11 ] && ! $beyond_checked && buy_beyond_word "${#word}"; then
+        beyond_checked=true
+    fi
+    click_say_word
+    box_with "Слово" "box «Слово» for «$word»"
+    xdotool type "$word"
+    answer_box_before_another "the box «Слово» with «$word»"
+    case $((solved + 1)) in
+        1) check_text_box "Поздравляю! вы угадали!" ;;
+        5) check_text_box "Поздравляю! Вы мастер!" ;;
+        11) check_text_box "Поздравляю! Вы знаток!" ;;
+        18)
+            box_with "Поздравляю! Вы стали кварлином слов!" "top rank's box"
+            check_clear "the box «Поздравляю! Вы стали кварлином слов!»"
+            answer_box_before_another "the box «Поздравляю! Вы стали кварлином слов!»"
+            box_with "Новая игра?" "question «Новая игра?»"
+            check_clear "the question «Новая игра?»"
+            answer_box "the question «Новая игра?»" # «Да»: a new game
+            wait_text "$game" 200 "label: играет: новичок" ||
+                fail "«Да» to «Новая игра?» started no new game: $texts"
+            ;;
+        *)
+            box_with "Поздравляю! вы угадали!" "congratulation for «$word»"
+            answer_box "the congratulation for «$word»"
+            ;;
+    esac
+done
+$beyond_checked || echo "note: every «куплю букву» brought a bankruptcy; no position beyond the word was asked"
 kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$WORK/out.txt")"

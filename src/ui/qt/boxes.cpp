@@ -140,7 +140,7 @@ public:
         const QString shown = BoxText(text);
         // A title and a close button; no minimise, no maximise. A tool window (a utility
         // window to X11's window managers): KWin lets the player minimise any dialog, but
-        // no utility window, and openbox gives those neither minimise nor maximise buttons.
+        // no utility window. Openbox minimises utility windows too; FrameBox tells it more.
         setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         setWindowTitle(title);

@@ -13,7 +13,9 @@ void ForbidResizing(QWidget& window);
 // Tells the X11 window manager that `box` (created, not yet shown) can be moved and, when
 // `closable`, closed, but neither resized, minimised nor maximised, and that it has no
 // place of its own in the task bar or the pager: a box minimised on its own would leave the
-// game waiting for an answer that the player cannot give. Elsewhere this does nothing.
+// game waiting for an answer that the player cannot give. Under openbox, which reads none
+// of that for minimise, the box is also a toolbar window, which it offers only a close
+// button. Elsewhere this does nothing.
 void FrameBox(QWidget& box, bool closable);
 
 } // namespace kvarlin
