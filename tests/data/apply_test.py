@@ -12,9 +12,9 @@ import unittest
 
 APPLY = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools', 'curation', 'apply.py')
-spec = importlib.util.spec_from_file_location('apply', APPLY)
-apply_tool = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(apply_tool)
+apply_module = importlib.util.spec_from_file_location('apply', APPLY)
+apply_tool = importlib.util.module_from_spec(apply_module)
+apply_module.loader.exec_module(apply_tool)
 
 BODY = ['кот', 'пес', 'дом', 'сад', 'лес', 'мост', 'печь', 'луна', 'река', 'гора']
 OLD_TAIL = ['облако', 'ромашка', 'чайник', 'береза', 'подушка']
