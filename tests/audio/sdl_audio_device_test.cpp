@@ -73,6 +73,21 @@ protected:
         WriteWav(dir_ / "short.wav", kGameFormat, kShort);
     }
 
+    // Whether the file that SDL's disk driver wrote holds short.wav's samples whole, in a row.
+    static testing::AssertionResult HoldsTheShortCueWhole(const std::filesystem::path& output) {
+        std::ifstream in(output, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        std::vector<std::int16_t> played(bytes.size() / 2);
+        std::memcpy(played.data(), bytes.data(), played.size() * 2);
+        const std::vector<std::int16_t> cue = ToneSamples(kShort);
+        if (std::search(played.begin(), played.end(), cue.begin(), cue.end()) != played.end()) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure()
+               << "the device played " << played.size() << " samples, none of them the cue whole";
+    }
+
     // The window's wait, as the game's is: it sleeps for the time asked.
     static bool Sleep(milliseconds step) {
         std::this_thread::sleep_for(step);
@@ -98,13 +113,7 @@ TEST_F(SdlAudioDeviceTest, CueReachesTheDeviceAsItIsAndTheDeviceClosesOnceIdle) 
         EXPECT_TRUE(Eventually([&player] { return !player.DeviceOpen(); }))
             << "the device stayed open";
     }
-    std::ifstream in(output, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> played(bytes.size() / 2);
-    std::memcpy(played.data(), bytes.data(), played.size() * 2);
-    const std::vector<std::int16_t> cue = ToneSamples(kShort);
-    EXPECT_NE(std::search(played.begin(), played.end(), cue.begin(), cue.end()), played.end())
-        << "the device played " << played.size() << " samples, none of them the cue whole";
+    EXPECT_TRUE(HoldsTheShortCueWhole(output));
 }
 
 // A driver that no system has stands for a machine without sound: a synchronous cue still
@@ -135,12 +144,7 @@ TEST_F(SdlAudioDeviceTest, CueWithoutADeviceLastsItsLengthAndTheNextOneFindsTheD
     EXPECT_EQ(player->DriverName(), "disk");
     EXPECT_TRUE(Eventually([&player] { return player->QueuedBytes() == 0; }));
     player.reset();
-    std::ifstream in(output, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> played(bytes.size() / 2);
-    std::memcpy(played.data(), bytes.data(), played.size() * 2);
-    const std::vector<std::int16_t> cue = ToneSamples(kShort);
-    EXPECT_NE(std::search(played.begin(), played.end(), cue.begin(), cue.end()), played.end())
+    EXPECT_TRUE(HoldsTheShortCueWhole(output))
         << "the cue after the outage did not reach the device";
 }
 
