@@ -1,0 +1,235 @@
+"""A running game, driven as a player drives it: its controls found and clicked by their
+accessible names, keys and text typed into what has the keyboard, the status lines, the
+word field and the boxes read by name, each state waited for with a deadline in seconds."""
+import pyatspi
+
+from . import reader, x11
+from .waiting import CheckFailed, holds_for, wait_for
+
+TITLE = '"Кварлин слов"'
+WORD_FIELD = "слово"
+LINES = {"bucks": "буксы", "moves": "оставшиеся ходы", "rank": "звание"}
+
+
+def path_of(node):
+    return node.path
+
+
+class Box:
+    """A box of the game on the screen: a message, a question or an input box."""
+
+    def __init__(self, game, node):
+        self.game = game
+        self.node = node
+        self.path = path_of(node)
+        self.title = node.name
+
+    def __repr__(self):
+        return f"the box «{self.title}»"
+
+    def labels(self):
+        return [n.name for n in reader.find(self.node, role=pyatspi.ROLE_LABEL)]
+
+    def text(self):
+        """The box's message: its labels' texts, one a line."""
+        return "\n".join(self.labels())
+
+    def buttons(self):
+        return [n.name for n in reader.find(self.node, role=pyatspi.ROLE_PUSH_BUTTON)]
+
+    def field(self):
+        fields = [n for n in reader.descendants(self.node) if n.getRole() in reader.TEXT_ROLES]
+        return reader.text_of(fields[0]) if fields else None
+
+    def is_open(self):
+        return any(path_of(w) == self.path for w in self.game.boxes())
+
+    def x_window(self):
+        """The box's X window: the newest visible window of the game with the box's title."""
+        for window in reversed(x11.visible_windows(self.game.pid)):
+            if window != self.game.window() and x11.window_name(window) == self.title:
+                return window
+        raise CheckFailed(f"{self} has no visible X window")
+
+    def take_keyboard(self):
+        x11.give_keyboard(self.x_window(), self.game.managed)
+
+    def press(self, button):
+        """Clicks the box's button of that name."""
+        self.game.click(button, within=self.node, what=f"the button «{button}» of {self}")
+
+    def wait_closed(self, seconds=15, what=None):
+        wait_for(what or f"{self} to close", seconds, lambda: not self.is_open())
+
+    def answer(self, reply=None, seconds=15):
+        """Types the reply (if any) into the box, presses Return, and waits until the box
+        has closed."""
+        self.take_keyboard()
+        if reply:
+            x11.type_text(reply)
+        x11.press("Return")
+        self.wait_closed(seconds, f"{self}, answered with «{reply or ''}», to close")
+
+
+class Game:
+    def __init__(self, session, args=(), program=None, env=None, cwd=None, managed=False,
+                 name="game"):
+        """Starts the session's copy of the game (or `program`) with args. `managed` says a
+        window manager runs: it then gives the keyboard to what the player clicks."""
+        self.session = session
+        self.managed = bool(managed)
+        self.process = session.start(name, [program or session.program / "kvarlin", *args],
+                                     env=env, cwd=cwd)
+        self._window = None
+        self._app = None
+
+    # -- the process
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def ended(self):
+        return self.process.ended()
+
+    def wait_end(self, seconds=15, what=None):
+        return self.process.wait_end(seconds, what or "the game to end")
+
+    def output(self):
+        return self.process.output()
+
+    def _alive(self):
+        if self.ended():
+            raise CheckFailed(f"the game ended (status {self.process.status}): "
+                              f"{self.process.last_lines()}")
+
+    # -- its windows
+
+    def window(self, seconds=20):
+        """The game's first visible X window, waited for."""
+        if self._window is None:
+            def first():
+                self._alive()
+                shown = x11.visible_windows(self.pid)
+                return shown[0] if shown else None
+            self._window = wait_for("the game's window", seconds, first)
+        return self._window
+
+    def app(self):
+        if self._app is None:
+            self._app = reader.wait_application(self.pid)
+        return self._app
+
+    def frame(self, seconds=10):
+        """The main window on the accessibility bus."""
+        def main():
+            self._alive()
+            for w in reader.windows(self.app()):
+                if w.name == TITLE:
+                    return w
+            return None
+        return wait_for("the game's window on the accessibility bus", seconds, main)
+
+    def boxes(self):
+        return [w for w in reader.windows(self.app()) if w.name != TITLE]
+
+    def box(self, title=None, after=None, seconds=5):
+        """Waits for a box (with that title) and returns it; the error names the box and
+        what should have brought it."""
+        what = f"the box «{title}»" if title else "a box"
+        if after:
+            what += f" after {after}"
+
+        def shown():
+            self._alive()
+            for node in reversed(self.boxes()):
+                if title is None or node.name == title:
+                    return Box(self, node)
+            return None
+        return wait_for(what, seconds, shown)
+
+    def no_box(self, seconds=5, what="every box to close"):
+        wait_for(what, seconds, lambda: not self.boxes())
+
+    def stays_without_box(self, seconds):
+        return holds_for(seconds, lambda: not self.boxes())
+
+    def top_window(self):
+        """The newest visible X window of the game: the box on top, if one is open."""
+        shown = x11.visible_windows(self.pid)
+        return shown[-1] if shown else None
+
+    def press_until_ended(self, key, times, seconds=15):
+        """Presses key up to `times` times into the box on top or the window, until the game
+        has ended (each press may first close a box); returns the exit status."""
+        for _ in range(times):
+            if self.ended():
+                break
+            top = self.top_window()
+            if top is None:
+                break
+            try:
+                x11.give_keyboard(top, self.managed)
+                x11.press(key)
+            except CheckFailed:
+                continue  # the window went meanwhile
+            # The press has acted once the window it went to is gone or the game has ended.
+            try:
+                wait_for(f"{key} to act", 2,
+                         lambda: self.ended() or top not in x11.visible_windows(self.pid))
+            except CheckFailed:
+                pass
+        return self.wait_end(seconds, f"the game to end on {key}")
+
+    # -- its controls
+
+    def control(self, name, role=None, within=None, seconds=10, what=None):
+        """The one showing control of that accessible name (and role), waited for."""
+        what = what or f"the control «{name}»"
+
+        def one():
+            self._alive()
+            found = reader.find(within or self.frame(), name=name, role=role)
+            if len(found) > 1:
+                raise CheckFailed(f"{len(found)} controls are named «{name}»")
+            return found[0] if found else None
+        return wait_for(what, seconds, one)
+
+    def click(self, name, within=None, what=None, role=None):
+        """Clicks the control of that accessible name where it is on the screen."""
+        node = self.control(name, role=role, within=within, what=what)
+        x, y = reader.centre(node)
+        x11.click_at(x, y)
+
+    def take_keyboard(self):
+        x11.give_keyboard(self.window(), self.managed)
+
+    def keys(self, *keys):
+        x11.press(*keys)
+
+    def type(self, text):
+        x11.type_text(text)
+
+    def field(self):
+        """The word field's text, or None while the field is hidden (no word in play)."""
+        found = reader.find(self.frame(), name=WORD_FIELD, role=pyatspi.ROLE_TEXT)
+        return reader.text_of(found[0]) if found else None
+
+    def line(self, which):
+        """A status line's text: which is bucks, moves or rank."""
+        found = reader.find(self.frame(), role=pyatspi.ROLE_LABEL, description=LINES[which])
+        if len(found) != 1:
+            raise CheckFailed(f"{len(found)} status lines are described as «{LINES[which]}»")
+        return found[0].name
+
+    def texts(self):
+        """Every label's and text field's text, of the window and its boxes."""
+        return reader.texts(self.app())
+
+    def wait_text(self, line, seconds=10):
+        """Waits until the window or a box shows the text line («label: …», «field: …»)."""
+        return wait_for(f"the text «{line}»", seconds, lambda: line in self.texts())
+
+    def wait_field(self, expected, seconds=10):
+        return wait_for(f"the word field to read «{expected}»", seconds,
+                        lambda: self.field() == expected)
