@@ -133,18 +133,25 @@ class Game:
     def boxes(self):
         return [w for w in reader.windows(self.app()) if w.name != TITLE]
 
-    def box(self, title=None, after=None, seconds=5):
-        """Waits for a box (with that title) and returns it; the error names the box and
-        what should have brought it."""
+    def box(self, title=None, after=None, seconds=5, saying=None):
+        """Waits for a box (with that title, and a line of its text that begins with
+        `saying`) and returns it; the error names the box and what should have brought it."""
         what = f"the box «{title}»" if title else "a box"
+        if saying:
+            what += f" saying «{saying}»"
         if after:
             what += f" after {after}"
+
+        def says(box):
+            return saying is None or any(line.startswith(saying) for line in box.labels())
 
         def shown():
             self._alive()
             for node in reversed(self.boxes()):
                 if title is None or node.name == title:
-                    return Box(self, node)
+                    box = Box(self, node)
+                    if says(box):
+                        return box
             return None
         return wait_for(what, seconds, shown)
 
@@ -195,9 +202,9 @@ class Game:
             return found[0] if found else None
         return wait_for(what, seconds, one)
 
-    def click(self, name, within=None, what=None, role=None):
+    def click(self, name, within=None, what=None, role=None, seconds=10):
         """Clicks the control of that accessible name where it is on the screen."""
-        node = self.control(name, role=role, within=within, what=what)
+        node = self.control(name, role=role, within=within, what=what, seconds=seconds)
         x, y = reader.centre(node)
         x11.click_at(x, y)
 
@@ -233,3 +240,7 @@ class Game:
     def wait_field(self, expected, seconds=10):
         return wait_for(f"the word field to read «{expected}»", seconds,
                         lambda: self.field() == expected)
+
+    def wait_field_shown(self, seconds=10):
+        """Waits until the word field shows a word, and returns its text."""
+        return wait_for("the word field to show a word", seconds, self.field)

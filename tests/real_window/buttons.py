@@ -1,0 +1,44 @@
+"""Each of the four buttons, clicked where the window shows it, does its own work: «новое
+слово» tells the new word's length, «ход» asks for a letter, «скажу слово» for a word and
+«куплю букву» tells the letter's price; a box answered with Esc or «Нет» opens no letter.
+
+usage: buttons.py PROGRAM_DIR [PROGRAM]   (PROGRAM: another build of the game to drive)"""
+import sys
+
+from kvarlin_harness import CheckFailed, Session, main
+from kvarlin_harness.desktop import start_desktop
+from kvarlin_harness.game import Game
+
+
+def check(program_dir, program=None):
+    with Session(program_dir, "buttons") as session:
+        desktop = start_desktop(session, manager="openbox")
+        game = Game(session, program=program, managed=desktop.managed)
+        game.click("новое слово")
+        game.box("Игра", saying="В слове ", after="a click on «новое слово»").answer()
+        field = game.wait_field_shown()
+        for button, saying, answer in (("ход", "введите букву", "Escape"),
+                                       ("скажу слово", "Слово", "Escape"),
+                                       ("куплю букву", "Буква стоит ", "Нет")):
+            game.click(button)
+            box = game.box(saying=saying, after=f"a click on «{button}»")
+            if answer == "Escape":
+                box.take_keyboard()
+                game.keys("Escape")
+                box.wait_closed(what=f"the box after «{button}» to close on Esc")
+            else:
+                box.press(answer)
+                box.wait_closed(what=f"the box after «{button}» to close on «{answer}»")
+            game.no_box(what=f"no box after the one of «{button}»")
+            if game.field() != field:
+                raise CheckFailed(f"«{button}», answered with {answer}, changed the word "
+                                  f"«{field}» to «{game.field()}»")
+            print(f"ok: «{button}» asked «{saying}…»")
+        game.take_keyboard()
+        status = game.press_until_ended("Escape", 3)
+        if status != 0:
+            raise CheckFailed(f"exit status {status}, not 0")
+
+
+if __name__ == "__main__":
+    main(check, *sys.argv[1:])
