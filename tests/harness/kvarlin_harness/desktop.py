@@ -4,7 +4,7 @@ from dataclasses import dataclass
 
 from .buses import start_accessibility_bus, start_session_bus
 from .desktops import start_window_manager
-from .xserver import start_xvfb
+from .xserver import start_xvfb, visible_display
 
 
 @dataclass
@@ -22,12 +22,15 @@ def start_desktop(session, manager=None, reader=True, screen="1024x768x24", opti
                   bus_config=None):
     """Xvfb, then (reader) the session bus with the accessibility bus on it, or (bus_config)
     a session bus of that configuration alone, then the window manager named (openbox,
-    mutter, kwin, xfwm4), if any."""
+    mutter, kwin, xfwm4), if any. On a developer's visible display the desktop's own window
+    manager serves."""
     display = start_xvfb(session, screen, options)
     bus = None
     if bus_config is not None:
         bus = start_session_bus(session, bus_config)
     elif reader:
         bus = start_accessibility_bus(session)
+    if visible_display():
+        return Desktop(display, bus, "the desktop's own" if manager else None)
     wm = start_window_manager(session, manager) if manager else None
     return Desktop(display, bus, wm)

@@ -11,11 +11,20 @@ def _answers(display):
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
 
+def visible_display():
+    """The display a developer watches the check on (KVARLIN_VISIBLE_DISPLAY=:0), if any."""
+    return os.environ.get("KVARLIN_VISIBLE_DISPLAY") or None
+
+
 def start_xvfb(session, screen="1024x768x24", options=()):
-    """Xvfb on the first free display from :10 up, made the session's DISPLAY. A display is
+    """Xvfb on the first free display from :10 up, made the session's DISPLAY; or, when
+    KVARLIN_VISIBLE_DISPLAY names one, that display, to watch the check play. A display is
     taken when its lock file in /tmp is, by a check in any network namespace: the server's
     abstract socket is seen only in its own namespace, so -displayfd (which goes by that
     socket and takes no lock) would give every check :0 and one keymap file to share."""
+    if visible_display():
+        os.environ["DISPLAY"] = visible_display()
+        return None
     for number in range(10, 300):
         display = f":{number}"
         # -noreset: a game that ends would otherwise reset the server, and the next one to
