@@ -1,6 +1,6 @@
 """The game under a desktop's window manager on a private X server: GNOME's mutter with the
 GNOME session's own setting (attach-modal-dialogs=true, from a private schema folder), KDE's
-kwin_x11 and openbox.
+kwin_x11, Xfce's xfwm4 and openbox.
   - the Motif hints: the window may be moved, minimised and closed, not resized or
     maximised; a box may be moved and closed only;
   - the length box, the letter box and the boxes of a purchase open where the word field
@@ -21,7 +21,7 @@ kwin_x11 and openbox.
     the window managers' frames and shadows).
 Without the window manager's program the check is skipped (status 77).
 
-usage: desktops.py PROGRAM_DIR SEND_CLOSE mutter|kwin|openbox [SHOT.png]"""
+usage: desktops.py PROGRAM_DIR SEND_CLOSE mutter|kwin|openbox|xfwm4 [SHOT.png]"""
 import shutil
 import subprocess
 import sys

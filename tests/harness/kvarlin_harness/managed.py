@@ -44,6 +44,11 @@ def stacking():
     return _ids(_value("root", "_NET_CLIENT_LIST_STACKING"))
 
 
+def client_list():
+    """The managed windows in the order they were mapped (_NET_CLIENT_LIST)."""
+    return _ids(_value("root", "_NET_CLIENT_LIST"))
+
+
 def active_window():
     """The window that has the keyboard by the window manager (_NET_ACTIVE_WINDOW)."""
     found = _ids(_value("root", "_NET_ACTIVE_WINDOW"))
@@ -102,11 +107,16 @@ def _root():
 
 def wait_managed(window, seconds, what=None):
     """Waits until the window manager has taken the window: framed (_NET_FRAME_EXTENTS), in
-    the stacking order, and where it was when last asked (it has placed it)."""
+    the stacking order, and where it was when last asked (it has placed it). xfwm4 publishes
+    no stacking order while it manages one window alone: its client list stands in then."""
     last = [None]
 
+    def listed():
+        order = stacking()
+        return window in order if order else window in client_list()
+
     def placed():
-        if frame_extents(window) is None or window not in stacking():
+        if frame_extents(window) is None or not listed():
             return False
         where = x11.geometry(window)
         settled = where == last[0]
