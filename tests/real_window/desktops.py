@@ -111,21 +111,27 @@ class Desk:
             try:
                 return box.x_window()
             except CheckFailed:
-                self.game._alive()
+                self.alive(f"while {box} had no X window")
                 return None
         return wait_for(f"the X window of {box}", 10, shown)
+
+    def alive(self, when):
+        if self.game.ended():
+            raise CheckFailed(f"the game ended {when} (status {self.game.process.status}): "
+                              f"{self.game.process.last_lines()}")
 
     def check_box(self, box, what):
         """Fails when the box covers the word field or a status line, or lies under the
         window."""
-        left, top, right, bottom = managed.framed(box.x_window())
+        window = self.x_window(box)
+        left, top, right, bottom = managed.framed(window)
         keep_left, keep_top, keep_right, keep_bottom = self.in_sight()
         if right >= keep_left and left <= keep_right and bottom >= keep_top and top <= keep_bottom:
             raise CheckFailed(f"{what} ({left},{top} to {right},{bottom}) covers the word or the "
                               f"status lines ({keep_left},{keep_top} to {keep_right},{keep_bottom})")
         order = managed.stacking()
-        if self.window not in order or box.x_window() not in order or \
-                order.index(box.x_window()) < order.index(self.window):
+        if self.window not in order or window not in order or \
+                order.index(window) < order.index(self.window):
             raise CheckFailed(f"{what} is not above the window in the stacking order")
         print(f"ok: {what} at {left},{top} to {right},{bottom} leaves the word and the status "
               "lines in sight")
@@ -147,6 +153,7 @@ class Desk:
     def answer(self, box, expected):
         """Answers the box with Return; `expected`: the texts of the box that may follow."""
         window = box.x_window()
+        text = box.text()
         box.take_keyboard()
         x11.press("Return")
         box.wait_closed(15, f"{box}, answered with Return, to close")
@@ -155,9 +162,9 @@ class Desk:
         if expected is None:
             return None
         # A refusal's box comes after its cue: 1.5 s of sound.
-        follow = self.game.box(after=f"the answer to «{box.text()}»", seconds=10)
+        follow = self.game.box(after=f"the answer to «{text}»", seconds=10)
         if follow.text() not in expected:
-            raise CheckFailed(f"after «{box.text()}» the box says «{follow.text()}», not one "
+            raise CheckFailed(f"after «{text}» the box says «{follow.text()}», not one "
                               f"of {expected}")
         managed.wait_managed(self.x_window(follow), 10, f"{self.program} to manage {follow}")
         return follow
@@ -265,7 +272,7 @@ def openbox_box(desk, box):
             raise CheckFailed(f"{failure}: {x11.prop(window, 'WM_STATE')} "
                               f"{managed.net_state(window)}") from None
         desk.check_box(box, f"the length box after {request}")
-        desk.game._alive()
+        desk.alive(f"after {request}")
         print(f"ok: under openbox the minimised length box came back on {request}")
 
 
@@ -305,7 +312,7 @@ def play_boxes(desk, shot):
         desk.check_box(box, f"the purchase's box «{text}»")
         box = desk.answer(box, PURCHASE[text])
     game.no_box(5, "the purchase's boxes to close")
-    game._alive()
+    desk.alive("after the purchase's boxes")
 
 
 def fullscreen(desk):
@@ -356,7 +363,7 @@ def second_start(desk, other, what):
     if before != after:
         raise CheckFailed(f"{what}: the second start changed the running window's place:\n"
                           f"before: {before}\nafter:  {after}")
-    desk.game._alive()
+    desk.alive(f"{what}, after a second start")
     print(f"ok: {what}: a second start ended after {elapsed:.0f} ms, and left the window's "
           "state, stacking and the active window as they were")
 
