@@ -7,13 +7,14 @@ copy killed with SIGKILL does not keep the next from starting; and no other user
 the game from starting by taking its socket name first, nor a socket of the same user that
 never listens on it."""
 import os
+import shutil
 import signal
 import socket
 import sys
 import threading
 from pathlib import Path
 
-from kvarlin_harness import CheckFailed, Session, main, need_programs, now_ms, wait_for
+from kvarlin_harness import CheckFailed, Session, main, now_ms, wait_for
 from kvarlin_harness import x11
 from kvarlin_harness.buses import start_session_bus
 from kvarlin_harness.game import Game
@@ -185,7 +186,9 @@ def starts_beside(session, holder, what):
 
 
 def check(program_dir):
-    need_programs("dbus-daemon", "setpriv")
+    for program in ("dbus-daemon", "setpriv"):
+        if shutil.which(program) is None:
+            raise CheckFailed(f"{program} is missing")
     if os.getuid() == STRANGER:
         raise CheckFailed(f"the check needs a user other than {STRANGER}")
     with Session(program_dir, "one-copy") as session:
