@@ -28,9 +28,10 @@ import sys
 
 import pyatspi
 
-from kvarlin_harness import CheckFailed, Session, holds_for, main, need_programs, now_ms
+from kvarlin_harness import CheckFailed, Session, holds_for, main, need_programs
 from kvarlin_harness import managed, reader, x11
 from kvarlin_harness.buses import start_accessibility_bus
+from kvarlin_harness.copies import second_copy_ends
 from kvarlin_harness.desktops import PROGRAMS, gnome_schemas, start_window_manager
 from kvarlin_harness.game import LINES, WORD_FIELD, Game
 from kvarlin_harness.waiting import WaitedInVain, wait_for
@@ -344,14 +345,7 @@ def second_start(desk, other, what):
     """A second start leaves the running window alone: its _NET_WM_STATE, its place in the
     stacking order and the active window read the same before and after."""
     before = wm_view(desk)
-    started = now_ms()
-    second = desk.session.start("second", [desk.session.program / "kvarlin"])
-    status = second.wait_end(10, f"{what}: the second copy to end")
-    elapsed = now_ms() - started
-    if status != 0:
-        raise CheckFailed(f"{what}: the second copy ended with status {status}")
-    if second.output():
-        raise CheckFailed(f"{what}: the second copy wrote: {second.output()}")
+    elapsed = second_copy_ends(desk.session, what)
     # «At once» is the behaviour: a copy that found the first ends before it would have
     # shown a window of its own; 3 s is far beyond that even on a loaded machine.
     if elapsed >= 3000:

@@ -17,6 +17,7 @@ from pathlib import Path
 from kvarlin_harness import CheckFailed, Session, main, now_ms, wait_for
 from kvarlin_harness import x11
 from kvarlin_harness.buses import start_session_bus
+from kvarlin_harness.copies import second_copy_ends
 from kvarlin_harness.game import Game
 from kvarlin_harness.xserver import start_xvfb
 
@@ -98,14 +99,7 @@ def second_start(session, first_bus, second_bus, what):
     second ends at once, silently, with status 0, and the first runs on."""
     first = on_bus(session, first_bus, "first")
     first.window()
-    started = now_ms()
-    second = on_bus(session, second_bus, "second")
-    status = second.wait_end(10, f"{what}: the second copy to end")
-    took = now_ms() - started
-    if status != 0:
-        raise CheckFailed(f"{what}: the second copy ended with status {status}")
-    if second.output():
-        raise CheckFailed(f"{what}: the second copy wrote: {second.output()}")
+    took = second_copy_ends(session, what, env={"DBUS_SESSION_BUS_ADDRESS": second_bus})
     if first.ended():
         raise CheckFailed(f"{what}: the first copy ended (status {first.process.status})")
     shown = x11.visible_windows(first.pid)
@@ -144,15 +138,12 @@ def never_answers(session):
                           f"{failure}") from None
     print(f"a session bus that never answers: the first window came {now_ms() - started:.0f} ms "
           "after the start")
-    started = now_ms()
-    second = on_bus(session, address, "silent-second")
-    status = second.wait_end(10, "with the silent bus, a second copy to end")
-    if status != 0:
-        raise CheckFailed(f"with the silent bus, the second copy ended with status {status}")
+    took = second_copy_ends(session, "with the silent bus",
+                            env={"DBUS_SESSION_BUS_ADDRESS": address})
     if game.ended():
         raise CheckFailed("with the silent bus, the first copy ended")
     print(f"ok: a session bus that never answers holds no start; the second ended in "
-          f"{now_ms() - started:.0f} ms")
+          f"{took:.0f} ms")
     return game
 
 
