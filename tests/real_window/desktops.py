@@ -232,7 +232,8 @@ def kwin_box(desk, box):
         wait_for("the length box to come back on a click on the window", 10,
                  lambda: "HIDDEN" not in managed.net_state(window))
         print("ok: the length box, minimised, came back on a click on the window")
-    managed.activate(desk.window)
+    # KWin gives the keyboard straight to the box the window holds: nothing to wait for.
+    managed.activate(desk.window, seconds=0)
     click(desk.game, "новое слово")
     wait_for("the length box to have the keyboard after a click on the window", 5,
              lambda: managed.active_window() == window)

@@ -125,12 +125,13 @@ def wait_managed(window, seconds, what=None):
     wait_for(what or f"the window manager to manage window {window:#x}", seconds, placed)
 
 
-def activate(window):
+def activate(window, seconds=2):
     """Asks the window manager to give the window the keyboard, as a task bar's entry does
-    (source 2); returns once it has it, or after 2 s (the manager may refuse)."""
+    (source 2); returns True once it has it, False after `seconds` (the manager may refuse,
+    or give it to a box the window holds)."""
     _run(["xdotool", "windowactivate", window])
     try:
-        wait_for(f"window {window:#x} to be active", 2, lambda: active_window() == window)
+        wait_for(f"window {window:#x} to be active", seconds, lambda: active_window() == window)
     except CheckFailed:
         return False
     return True
