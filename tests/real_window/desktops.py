@@ -262,7 +262,7 @@ def openbox_box(desk, box):
     for request, ask in requests.items():
         managed.minimise(window)
         # A refusal shows only over a time: 2 s without the box minimised.
-        if not holds_for(2, lambda: not both_iconic()):
+        if not holds_for(2, lambda: not managed.iconic(window)):
             raise CheckFailed("openbox minimised the length box at a request")
         managed.minimise(desk.window)
         wait_for("openbox to minimise the window with its length box", 5, both_iconic)
