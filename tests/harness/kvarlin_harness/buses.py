@@ -22,10 +22,12 @@ def start_session_bus(session, config=None):
     return bus
 
 
-def start_accessibility_bus(session):
+def start_accessibility_bus(session, config=None):
     """The session bus and the accessibility bus on it, before the game starts: the game's
-    window and boxes can then be read, and their controls found, as a screen reader does."""
-    bus = start_session_bus(session)
+    window and boxes can then be read, and their controls found, as a screen reader does.
+    config: the session bus's configuration file instead of the standard one (it must let
+    the bus start org.a11y.Bus)."""
+    bus = start_session_bus(session, config)
     os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     done = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                            "/org/a11y/bus", "org.a11y.Bus.GetAddress"], capture_output=True,
