@@ -147,7 +147,7 @@ class Desk:
         if left <= x <= right and top <= y <= bottom:
             raise CheckFailed(f"{box} covers «новое слово»: a click there would not reach the "
                               "window")
-        click(self.game, "новое слово")
+        self.game.click("новое слово")
         if not holds_for(0.5, lambda: len(self.game.boxes()) <= 1):
             raise CheckFailed(f"a click on the window opened another box beside {box}")
 
@@ -169,15 +169,6 @@ class Desk:
                               f"of {expected}")
         managed.wait_managed(self.x_window(follow), 10, f"{self.program} to manage {follow}")
         return follow
-
-
-def click(game, name):
-    """Clicks the window's control of that name. xdotool's --sync move to where the pointer
-    already is (a second click on one button) waits 15 s for a motion that never comes under
-    KWin: the pointer first goes to the control's corner, off its middle."""
-    x, y, _, _ = reader.extents(game.control(name))
-    subprocess.run(["xdotool", "mousemove", str(x + 1), str(y + 1)], check=True, timeout=30)
-    game.click(name)
 
 
 def motif(window, what):
@@ -228,13 +219,13 @@ def kwin_box(desk, box):
     except WaitedInVain:
         print("ok: KWin refused to minimise the length box")
     else:
-        click(desk.game, "новое слово")
+        desk.game.click("новое слово")
         wait_for("the length box to come back on a click on the window", 10,
                  lambda: "HIDDEN" not in managed.net_state(window))
         print("ok: the length box, minimised, came back on a click on the window")
     # KWin gives the keyboard straight to the box the window holds: nothing to wait for.
     managed.activate(desk.window, seconds=0)
-    click(desk.game, "новое слово")
+    desk.game.click("новое слово")
     wait_for("the length box to have the keyboard after a click on the window", 5,
              lambda: managed.active_window() == window)
     print("ok: a click on the window gave the length box the keyboard")
@@ -281,7 +272,7 @@ def openbox_box(desk, box):
 def play_boxes(desk, shot):
     game = desk.game
     # «новое слово»: the box with the word's length.
-    click(game, "новое слово")
+    game.click("новое слово")
     box = desk.box("a click on «новое слово»")
     desk.check_box(box, "the length box")
     check_motif(desk, box)
@@ -296,7 +287,7 @@ def play_boxes(desk, shot):
     game.no_box(5, "the length box to close")
 
     # «ход»: the box that asks for a letter; cancelled with Esc.
-    click(game, "ход")
+    game.click("ход")
     box = desk.box("a click on «ход»")
     desk.check_box(box, "the letter box")
     desk.click_opens_nothing(box)
@@ -305,7 +296,7 @@ def play_boxes(desk, shot):
     game.no_box(5, "Esc to close the letter box")
 
     # «куплю букву»: the price question (or the bankruptcy's message), and what follows.
-    click(game, "куплю букву")
+    game.click("куплю букву")
     box = desk.box("a click on «куплю букву»")
     while box is not None:
         text = box.text()

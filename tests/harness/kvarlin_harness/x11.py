@@ -47,8 +47,19 @@ def give_keyboard(window, manager):
         _run(["xdotool", "windowfocus", "--sync", window])
 
 
+def pointer():
+    """Where the pointer is on the screen: x, y."""
+    out = _run(["xdotool", "getmouselocation", "--shell"])
+    values = dict(line.split("=", 1) for line in out.split())
+    return int(values["X"]), int(values["Y"])
+
+
 def click_at(x, y, button=1):
-    _run(["xdotool", "mousemove", "--sync", x, y, "click", button])
+    # A --sync move to where the pointer already is (a second click on one button) waits
+    # for a motion that never comes: the pointer then only clicks.
+    if pointer() != (x, y):
+        _run(["xdotool", "mousemove", "--sync", x, y])
+    _run(["xdotool", "click", button])
 
 
 def move_to(x, y):
