@@ -40,7 +40,7 @@ void Game::MakeMove() {
         // written: movesLeft is at most 9 here.
         static_assert(kMovesPerWord <= std::tuple_size_v<decltype(GameState::usedLetters)>,
                       "a tried letter's slot, the moves left after its move, must exist");
-        const std::u32string lower = LowerCase(reply);
+        const std::u32string lower = LowerCyrillicAndLatin(reply);
         bool used = false;
         for (std::size_t slot = 1; slot <= 16 && !used; ++slot) {
             used = state_.usedLetters[slot] == lower;

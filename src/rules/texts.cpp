@@ -8,7 +8,7 @@ namespace kvarlin {
 namespace {
 
 std::u32string Count(std::size_t value) {
-    return Decimal(static_cast<std::int64_t>(value));
+    return NumberText(static_cast<std::int64_t>(value));
 }
 
 std::u32string ReadProblemText(ReadProblem problem, std::u32string_view fileName) {
@@ -65,7 +65,7 @@ std::u32string ListFaultText(const ListVerdict& verdict, std::size_t lines,
 
 } // namespace
 
-std::u32string Decimal(std::int64_t value) {
+std::u32string NumberText(std::int64_t value) {
     const std::string digits = std::to_string(value);
     return {digits.begin(), digits.end()};
 }
@@ -75,19 +75,19 @@ std::u32string WindowCaption() {
 }
 
 std::u32string NewWordLengthNote(std::int64_t letters) {
-    return U"букв: " + Decimal(letters);
+    return U"букв: " + NumberText(letters);
 }
 
 std::u32string OpenedLettersNote(std::int64_t letters) {
-    return U"открыто букв: " + Decimal(letters);
+    return U"открыто букв: " + NumberText(letters);
 }
 
 std::u32string BucksLineText(std::int32_t bucks) {
-    return U"у вас " + Decimal(bucks) + U" буксов";
+    return U"у вас " + NumberText(bucks) + U" буксов";
 }
 
 std::u32string MovesLineText(std::int16_t moves) {
-    return U"ход: " + Decimal(moves);
+    return U"ход: " + NumberText(moves);
 }
 
 std::u32string RankLineText(std::u32string_view rank) {
@@ -95,23 +95,23 @@ std::u32string RankLineText(std::u32string_view rank) {
 }
 
 std::u32string WordLengthText(std::int32_t letters) {
-    return U"В слове " + Decimal(letters) + U" букв";
+    return U"В слове " + NumberText(letters) + U" букв";
 }
 
 std::u32string LetterPriceQuestion(std::int32_t price) {
-    return U"Буква стоит " + Decimal(price) + U" буксов.";
+    return U"Буква стоит " + NumberText(price) + U" буксов.";
 }
 
 std::u32string PositionBeyondWordText(std::int32_t letters) {
-    return U"В слове всего " + Decimal(letters) + U" букв!";
+    return U"В слове всего " + NumberText(letters) + U" букв!";
 }
 
 std::u32string MovesReportText(std::int16_t moves) {
-    return U"Ход: " + Decimal(moves);
+    return U"Ход: " + NumberText(moves);
 }
 
 std::u32string BucksReportText(std::int32_t bucks) {
-    return U"У вас " + Decimal(bucks) + U" буксов";
+    return U"У вас " + NumberText(bucks) + U" буксов";
 }
 
 std::u32string RankReportText(std::u32string_view rank) {
@@ -148,7 +148,7 @@ std::string NoDisplayText(std::string_view triedInRussian, std::string_view trie
            std::string(triedInEnglish) + ".\n";
 }
 
-std::u32string LowerCase(std::u32string_view text) {
+std::u32string LowerCyrillicAndLatin(std::u32string_view text) {
     std::u32string out(text);
     for (char32_t& c : out) {
         if ((c >= U'A' && c <= U'Z') || (c >= U'А' && c <= U'Я')) {

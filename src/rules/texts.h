@@ -125,10 +125,10 @@ inline constexpr char kNoProgramFolderText[] =
     "words.dat cannot be found\n";
 
 // Plain decimal, with a leading "-" for negatives, no leading zeros or blanks.
-std::u32string Decimal(std::int64_t value);
+std::u32string NumberText(std::int64_t value);
 
 // Capital letters, Cyrillic (Ё and the other Windows-1251 capitals too) and Latin, become
 // small letters; every other character stays as it is.
-std::u32string LowerCase(std::u32string_view text);
+std::u32string LowerCyrillicAndLatin(std::u32string_view text);
 
 } // namespace kvarlin

@@ -207,15 +207,15 @@ private:
         case 0:
             return U"0";
         case 1:
-            return U"-" + Decimal(Pick(1, 40));
+            return U"-" + NumberText(Pick(1, 40));
         case 2:
-            return Decimal(length + Pick(1, 3));
+            return NumberText(length + Pick(1, 3));
         case 3:
-            return Decimal(Pick(1, std::max(1, length))) + U".5";
+            return NumberText(Pick(1, std::max(1, length))) + U".5";
         case 4:
-            return U"  " + Decimal(Pick(1, std::max(1, length))) + U"abc";
+            return U"  " + NumberText(Pick(1, std::max(1, length))) + U"abc";
         default:
-            return Decimal(Pick(1, std::max(1, length)));
+            return NumberText(Pick(1, std::max(1, length)));
         }
     }
     std::u32string AnyReply() {
@@ -230,7 +230,7 @@ private:
             return std::u32string(1,
                                   static_cast<char32_t>(U'а' + static_cast<char32_t>(Pick(0, 31))));
         case 4:
-            return Decimal(Pick(-5, 40));
+            return NumberText(Pick(-5, 40));
         case 5:
             return U"999999999999999999999999999999";
         case 6:
@@ -545,7 +545,8 @@ private:
         ASSERT_EQ(state.rank, RankFor(state.solvedCount)) << Where(step) << after;
         ASSERT_TRUE(state.usedLetters[16].empty()) << Where(step);
         for (const std::u32string& used : state.usedLetters) {
-            ASSERT_EQ(LowerCase(used), used) << Where(step) << "a tried letter kept its capital";
+            ASSERT_EQ(LowerCyrillicAndLatin(used), used)
+                << Where(step) << "a tried letter kept its capital";
         }
         const std::u32string& field = view_.field;
         ASSERT_TRUE(field.empty() || field == state.mask || field == state.word)

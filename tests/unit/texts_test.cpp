@@ -46,12 +46,12 @@ TEST(StandardErrorTexts, NoDisplayNamesWhatWasTriedInBothLanguages) {
               "  Tried: X11 (DISPLAY unset).\n");
 }
 
-TEST(LowerCase, CapitalsOfCyrillicAndLatinOnly) {
-    EXPECT_EQ(LowerCase(U"АБВЭЮЯ"), U"абвэюя");
-    EXPECT_EQ(LowerCase(U"Ё"), U"ё");
-    EXPECT_EQ(LowerCase(U"ЎІЇЄҐ"), U"ўіїєґ");
-    EXPECT_EQ(LowerCase(U"QwZ"), U"qwz");
-    EXPECT_EQ(LowerCase(U"1 ж!*ß"), U"1 ж!*ß");
+TEST(LowerCyrillicAndLatin, CapitalsOfCyrillicAndLatinOnly) {
+    EXPECT_EQ(LowerCyrillicAndLatin(U"АБВЭЮЯ"), U"абвэюя");
+    EXPECT_EQ(LowerCyrillicAndLatin(U"Ё"), U"ё");
+    EXPECT_EQ(LowerCyrillicAndLatin(U"ЎІЇЄҐ"), U"ўіїєґ");
+    EXPECT_EQ(LowerCyrillicAndLatin(U"QwZ"), U"qwz");
+    EXPECT_EQ(LowerCyrillicAndLatin(U"1 ж!*ß"), U"1 ж!*ß");
 }
 
 } // namespace
