@@ -1,5 +1,6 @@
 // The word list and the rules, timed with the boxes answered at once.
 #include "rules/game.h"
+#include "rules/game_numbers.h"
 #include "support/game_seam.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
@@ -85,7 +86,7 @@ void LoadMaximalList(benchmark::State& state) {
     const fs::path file = dir.Path() / "words.dat";
     std::size_t lines = 0;
     for (auto _ : state) {
-        LoadedWordList loaded = LoadWordFile(file);
+        LoadedWordList loaded = LoadWordFile(file, kWordDraw);
         lines = loaded.list.lines.size();
         benchmark::DoNotOptimize(loaded.list.lines.data());
         // The game keeps its list to the end; giving it back is no part of loading.

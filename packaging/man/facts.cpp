@@ -1,7 +1,7 @@
 // The facts of the game that its manual pages state, taken from the game's own tables and
 // written as a CMake script that the install reads before it makes each page from its
 // template (packaging/man/*.in): the prices, pays, fines and starting values of
-// rules/game_numbers.h, what the word list must hold (wordlist/word_list_check.h), and the
+// rules/game_numbers.h, the bands and what the word list must hold (kWordDraw there), and the
 // cue files. A page thus states only what the game it comes with does.
 //   kvarlin-man-facts OUT.cmake
 #include "rules/cue.h"
@@ -22,9 +22,10 @@ struct Number {
     std::int64_t value;
 };
 
-const kvarlin::BandLengths kShort = kvarlin::LengthsOf(kvarlin::Band::Short);
-const kvarlin::BandLengths kMedium = kvarlin::LengthsOf(kvarlin::Band::Medium);
-const kvarlin::BandLengths kLong = kvarlin::LengthsOf(kvarlin::Band::Long);
+using kvarlin::kWordDraw;
+const kvarlin::BandLengths kShort = kWordDraw.LengthsOf(kvarlin::Band::Short);
+const kvarlin::BandLengths kMedium = kWordDraw.LengthsOf(kvarlin::Band::Medium);
+const kvarlin::BandLengths kLong = kWordDraw.LengthsOf(kvarlin::Band::Long);
 
 const Number kNumbers[] = {
     {"STARTING_BUCKS", kvarlin::kStartingBucks},
@@ -39,8 +40,8 @@ const Number kNumbers[] = {
     {"MEDIUM_LEAST", static_cast<std::int64_t>(kMedium.least)},
     {"MEDIUM_MOST", static_cast<std::int64_t>(kMedium.most)},
     {"LONG_LEAST", static_cast<std::int64_t>(kLong.least)},
-    {"MINIMUM_LINES", static_cast<std::int64_t>(kvarlin::kMinimumLines)},
-    {"LONGEST_WORD", static_cast<std::int64_t>(kvarlin::kLongestWord)},
+    {"MINIMUM_LINES", static_cast<std::int64_t>(kWordDraw.MinimumLines())},
+    {"LONGEST_WORD", static_cast<std::int64_t>(kWordDraw.longestWord)},
     {"LARGEST_WORD_FILE_MIB", static_cast<std::int64_t>(kvarlin::kLargestWordFile >> 20)},
 };
 

@@ -1,8 +1,7 @@
 #include "rules/texts.h"
 
 #include "base/utf8.h"
-
-#include <limits>
+#include "rules/game_numbers.h"
 
 namespace kvarlin {
 namespace {
@@ -37,8 +36,8 @@ std::u32string BadGroupText(std::u32string_view fileName) {
 
 // «от 3 до 7 букв», «от 11 букв и длиннее»: the band's lengths as the draw knows them.
 std::u32string BandText(Band band) {
-    const BandLengths lengths = LengthsOf(band);
-    if (lengths.most == std::numeric_limits<std::size_t>::max()) {
+    const BandLengths lengths = kWordDraw.LengthsOf(band);
+    if (lengths.most == kNoLongest) {
         return U"от " + Count(lengths.least) + U" букв и длиннее";
     }
     return U"от " + Count(lengths.least) + U" до " + Count(lengths.most) + U" букв";
@@ -50,13 +49,14 @@ std::u32string ListFaultText(const ListVerdict& verdict, std::size_t lines,
     switch (verdict.fault) {
     case ListFault::TooFewLines:
         return U"В файле со словами " + file + U" строк: " + Count(lines) +
-               U", а нужно не меньше " + Count(kMinimumLines) + U".";
+               U", а нужно не меньше " + Count(kWordDraw.MinimumLines()) + U".";
     case ListFault::EmptyBand:
         return U"В файле со словами " + file + U" нет ни одного слова " + BandText(verdict.band) +
-               U" среди строк, которые могут выпасть (все, кроме пяти последних).";
+               U" среди строк, которые могут выпасть (все, кроме " +
+               GenitiveNumberText(kWordDraw.undrawnLines) + U" последних).";
     case ListFault::OverlongWord:
         return U"В файле со словами " + file + U" строка " + Count(verdict.line + 1) +
-               U" длиннее " + Count(kLongestWord) + U" букв.";
+               U" длиннее " + Count(kWordDraw.longestWord) + U" букв.";
     case ListFault::None:
         break;
     }
@@ -68,6 +68,19 @@ std::u32string ListFaultText(const ListVerdict& verdict, std::size_t lines,
 std::u32string NumberText(std::int64_t value) {
     const std::string digits = std::to_string(value);
     return {digits.begin(), digits.end()};
+}
+
+std::u32string GenitiveNumberText(std::size_t value) {
+    static constexpr const char32_t* kWords[] = {
+        U"одного",      U"двух",       U"трёх",         U"четырёх",      U"пяти",
+        U"шести",       U"семи",       U"восьми",       U"девяти",       U"десяти",
+        U"одиннадцати", U"двенадцати", U"тринадцати",   U"четырнадцати", U"пятнадцати",
+        U"шестнадцати", U"семнадцати", U"восемнадцати", U"девятнадцати", U"двадцати",
+    };
+    if (value >= 1 && value <= std::size(kWords)) {
+        return kWords[value - 1];
+    }
+    return Count(value);
 }
 
 std::u32string WindowCaption() {

@@ -126,6 +126,9 @@ inline constexpr char kNoProgramFolderText[] =
 
 // Plain decimal, with a leading "-" for negatives, no leading zeros or blanks.
 std::u32string NumberText(std::int64_t value);
+// A count in words, in the genitive («кроме пяти последних»), from 1 to 20; a larger one, or
+// 0, in digits, which read as well there.
+std::u32string GenitiveNumberText(std::size_t value);
 
 // Capital letters, Cyrillic (Ё and the other Windows-1251 capitals too) and Latin, become
 // small letters; every other character stays as it is.
