@@ -231,10 +231,10 @@ void PutWord(Table& table, const std::u32string& word) {
 void Rewind(Table& table, const std::u32string& mask) {
     GameState& s = GameSeam::StateOf(table.game);
     s.mask = mask;
-    s.movesLeft = 10;
+    s.movesLeft = kMovesPerWord;
     s.sayAttempts = 0;
     s.bucks = 1000;
-    for (std::size_t slot = 1; slot <= 15; ++slot) {
+    for (std::size_t slot = 1; slot + 1 < kUsedLetterSlots; ++slot) {
         s.usedLetters[slot].clear();
     }
     table.view.field = mask;
