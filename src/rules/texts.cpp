@@ -34,7 +34,8 @@ std::u32string BadGroupText(std::u32string_view fileName) {
            U" испорчен: его нельзя прочитать как список слов.";
 }
 
-// «от 3 до 7 букв», «от 11 букв и длиннее»: the band's lengths as the draw knows them.
+// «от N до M букв», or «от N букв и длиннее» for a band without a longest length: the
+// band's lengths as the draw knows them.
 std::u32string BandText(Band band) {
     const BandLengths lengths = kWordDraw.LengthsOf(band);
     if (lengths.most == kNoLongest) {

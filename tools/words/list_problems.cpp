@@ -5,7 +5,8 @@
 
 namespace kvarlin {
 
-// «short (3-7 letters)», «long (11+ letters)»: the lengths are the draw's own.
+// «short (N-M letters)», or «long (N+ letters)» for a band without a longest length: the
+// lengths are the draw's own.
 std::string BandName(Band band) {
     const BandLengths lengths = kWordDraw.LengthsOf(band);
     const std::string least = std::to_string(lengths.least);
