@@ -28,7 +28,7 @@ private:
     std::optional<std::u32string> pendingField_;
 };
 
-// The answers that the scenario has queued for the boxes and the generator.
+// The answers that the scenario has queued for the boxes.
 struct Answers {
     std::deque<std::u32string> replies;
     std::deque<Answer> yesNo;
