@@ -46,6 +46,16 @@ TEST(StandardErrorTexts, NoDisplayNamesWhatWasTriedInBothLanguages) {
               "  Tried: X11 (DISPLAY unset).\n");
 }
 
+TEST(GenitiveNumberText, InWordsFromOneToTwentyElseInDigits) {
+    EXPECT_EQ(GenitiveNumberText(1), U"одного");
+    EXPECT_EQ(GenitiveNumberText(3), U"трёх");
+    EXPECT_EQ(GenitiveNumberText(5), U"пяти");
+    EXPECT_EQ(GenitiveNumberText(11), U"одиннадцати");
+    EXPECT_EQ(GenitiveNumberText(20), U"двадцати");
+    EXPECT_EQ(GenitiveNumberText(21), U"21");
+    EXPECT_EQ(GenitiveNumberText(0), U"0");
+}
+
 TEST(LowerCyrillicAndLatin, CapitalsOfCyrillicAndLatinOnly) {
     EXPECT_EQ(LowerCyrillicAndLatin(U"АБВЭЮЯ"), U"абвэюя");
     EXPECT_EQ(LowerCyrillicAndLatin(U"Ё"), U"ё");
