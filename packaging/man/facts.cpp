@@ -64,15 +64,14 @@ auto AsCount(std::int64_t value) {
 
 // The pages name the ranks in the ladder's order: the first, the two that steps give, and
 // the game's own name for the top, after which a new game is offered.
-constexpr bool GivesARank(const kvarlin::RankStep& step) {
+bool GivesARank(const kvarlin::RankStep& step) {
     return step.rank != nullptr;
 }
-constexpr bool LadderAsThePagesTellIt() {
+bool LadderAsThePagesTellIt() {
     const auto& ladder = kvarlin::kRankLadder;
     return std::size(ladder) == 3 && GivesARank(ladder[0]) && GivesARank(ladder[1]) &&
            !GivesARank(ladder[2]) && ladder[2].top;
 }
-static_assert(LadderAsThePagesTellIt(), "the ranks' sentence of the manual pages needs rewriting");
 
 // The Russian page names the ranks in the genitive («от новичка до мастера»).
 struct RankOf {
@@ -99,6 +98,10 @@ std::string GenitiveOf(std::u32string_view rank) {
 std::vector<Words> WordedFacts() {
     using namespace kvarlin;
     using namespace kvarlin::man;
+    if (!LadderAsThePagesTellIt()) {
+        throw std::runtime_error("the rank ladder has changed: rewrite the manual pages' "
+                                 "sentence of the ranks and their facts here");
+    }
     const std::size_t tries = AsCount(kSayAttemptsPerWord);
     const std::size_t undrawn = kWordDraw.undrawnLines;
     const std::u32string ranks[] = {kStartingRank, kRankLadder[0].rank, kRankLadder[1].rank,
@@ -143,11 +146,18 @@ int main(int argc, char** argv) {
         std::cerr << "usage: kvarlin-man-facts OUT.cmake\n";
         return 2;
     }
+    std::vector<Words> worded;
+    try {
+        worded = WordedFacts();
+    } catch (const std::exception& error) {
+        std::cerr << "kvarlin-man-facts: " << error.what() << "\n";
+        return 1;
+    }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     for (const Number& number : kNumbers) {
         out << "set(KVARLIN_" << number.name << " " << number.value << ")\n";
     }
-    for (const Words& words : WordedFacts()) {
+    for (const Words& words : worded) {
         out << "set(KVARLIN_" << words.name << " [==[" << words.value << "]==])\n";
     }
     out << "set(KVARLIN_MAN_CUES [==[" << CueLines() << "]==])\n";
