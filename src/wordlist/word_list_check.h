@@ -64,7 +64,7 @@ public:
     const ListReport& Report() const { return report_; }
 
 private:
-    const WordDraw& draw_;
+    WordDraw draw_; // a copy: a survey may outlive the table it was given
     ListReport report_;
     std::size_t drawable_ = 0;
     std::size_t next_ = 0;
