@@ -74,6 +74,7 @@ void NewWordOfLength(benchmark::State& state) {
     quiet::ProgramDir dir("bench-window");
     dir.WriteWords(Lines(length));
     quiet::ListedRandom random({}, quiet::ListedRandom::AtEnd::StartAgain);
+    DrawLine(random, kShortLine);
     quiet::SilentCues cues;
     ProgramHost host(dir.Path(), CopyCheck::None);
     GameWindow window(host, cues, random);
