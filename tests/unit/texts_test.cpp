@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+#include <utility>
+
 namespace kvarlin {
 namespace {
 
@@ -47,13 +51,13 @@ TEST(StandardErrorTexts, NoDisplayNamesWhatWasTriedInBothLanguages) {
 }
 
 TEST(GenitiveNumberText, InWordsFromOneToTwentyElseInDigits) {
-    EXPECT_EQ(GenitiveNumberText(1), U"одного");
-    EXPECT_EQ(GenitiveNumberText(3), U"трёх");
-    EXPECT_EQ(GenitiveNumberText(5), U"пяти");
-    EXPECT_EQ(GenitiveNumberText(11), U"одиннадцати");
-    EXPECT_EQ(GenitiveNumberText(20), U"двадцати");
-    EXPECT_EQ(GenitiveNumberText(21), U"21");
-    EXPECT_EQ(GenitiveNumberText(0), U"0");
+    const std::pair<std::size_t, std::u32string> cases[] = {
+        {1, U"одного"},    {3, U"трёх"}, {5, U"пяти"}, {11, U"одиннадцати"},
+        {20, U"двадцати"}, {21, U"21"},  {0, U"0"},
+    };
+    for (const auto& [value, words] : cases) {
+        EXPECT_EQ(GenitiveNumberText(value), words) << value;
+    }
 }
 
 TEST(LowerCyrillicAndLatin, CapitalsOfCyrillicAndLatinOnly) {
