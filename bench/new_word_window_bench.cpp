@@ -1,7 +1,7 @@
 // A new word of 32,767 letters, the longest start-up accepts, drawn in the real window
 // (offscreen): the time from the click on «новое слово» to its length box.
 #include "app/program_host.h"
-#include "rules/random_source.h"
+#include "support/listed_random.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
 #include "ui/qt/game_window.h"
@@ -39,22 +39,9 @@ constexpr double kMediumLine = 0.9;
 
 // Each new word takes three draws: its line, then the free positions 1 and (0.9 of the
 // way along) a later one.
-class ThreeDraws final : public RandomSource {
-public:
-    double RandomUnit() override {
-        const double values[] = {line, 0.0, 0.9};
-        return values[next_++ % 3];
-    }
-    void Reseed() override {}
-    void DrawLine(double value) {
-        line = value;
-        next_ = 0;
-    }
-    double line = kShortLine;
-
-private:
-    std::size_t next_ = 0;
-};
+void DrawLine(quiet::ListedRandom& random, double line) {
+    random.List({line, 0.0, 0.9});
+}
 
 // Answers each of the game's boxes as soon as it is shown (OK, Yes, or `reply` for an input
 // box), and notes when a box that asks for nothing (a message) was last shown.
@@ -86,7 +73,8 @@ void NewWordOfLength(benchmark::State& state) {
     const auto length = static_cast<std::size_t>(state.range(0));
     quiet::ProgramDir dir("bench-window");
     dir.WriteWords(Lines(length));
-    ThreeDraws random;
+    quiet::ListedRandom random({}, quiet::ListedRandom::AtEnd::StartAgain);
+    DrawLine(random, kShortLine);
     quiet::SilentCues cues;
     ProgramHost host(dir.Path(), CopyCheck::None);
     GameWindow window(host, cues, random);
@@ -99,7 +87,7 @@ void NewWordOfLength(benchmark::State& state) {
     // Eleven solved words reach the long band: five short ones, then six medium ones.
     for (int solved = 0; solved < 11; ++solved) {
         const bool shortBand = solved < 5;
-        random.DrawLine(shortBand ? kShortLine : kMediumLine);
+        DrawLine(random, shortBand ? kShortLine : kMediumLine);
         answerer.reply = QString::fromStdU32String(shortBand ? U"кот" : U"картошка");
         window.NewWordButton()->click();
         window.SayWordButton()->click();
@@ -109,7 +97,7 @@ void NewWordOfLength(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        random.DrawLine(kLongLine);
+        DrawLine(random, kLongLine);
         answerer.lastMessageShown.reset();
         const Clock::time_point clicked = Clock::now();
         window.NewWordButton()->click();

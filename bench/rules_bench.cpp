@@ -1,5 +1,6 @@
 // The word list and the rules, timed with the boxes answered at once.
 #include "rules/game.h"
+#include "rules/game_numbers.h"
 #include "support/game_seam.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
@@ -85,7 +86,7 @@ void LoadMaximalList(benchmark::State& state) {
     const fs::path file = dir.Path() / "words.dat";
     std::size_t lines = 0;
     for (auto _ : state) {
-        LoadedWordList loaded = LoadWordFile(file);
+        LoadedWordList loaded = LoadWordFile(file, kWordDraw);
         lines = loaded.list.lines.size();
         benchmark::DoNotOptimize(loaded.list.lines.data());
         // The game keeps its list to the end; giving it back is no part of loading.
@@ -230,10 +231,10 @@ void PutWord(Table& table, const std::u32string& word) {
 void Rewind(Table& table, const std::u32string& mask) {
     GameState& s = GameSeam::StateOf(table.game);
     s.mask = mask;
-    s.movesLeft = 10;
+    s.movesLeft = kMovesPerWord;
     s.sayAttempts = 0;
     s.bucks = 1000;
-    for (std::size_t slot = 1; slot <= 15; ++slot) {
+    for (std::size_t slot = 1; slot + 1 < kUsedLetterSlots; ++slot) {
         s.usedLetters[slot].clear();
     }
     table.view.field = mask;

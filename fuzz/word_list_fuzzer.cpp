@@ -3,6 +3,7 @@
 // promises; then the same bytes as a real file under Game::Load, and a word drawn in every
 // band from a list that start-up accepted.
 #include "rules/game.h"
+#include "rules/game_numbers.h"
 #include "support/game_seam.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
@@ -92,19 +93,20 @@ void CheckLines(const std::u32string& plain, const WordList& list) {
 void CheckVerdict(const std::vector<std::u32string>& lines, const ListReport& report,
                   const ListVerdict& verdict) {
     Require(report.lines == lines.size(), "the survey miscounts the lines");
-    const std::size_t drawable = DrawableLineCount(lines.size());
+    const std::size_t drawable = kWordDraw.DrawableLineCount(lines.size());
     for (const Band band : kBands) {
         Require(report.drawablePerBand[static_cast<std::size_t>(band)] <= drawable,
                 "more words in a band than drawable lines");
     }
     if (verdict.fault == ListFault::None) {
-        Require(lines.size() >= kMinimumLines, "a list under 6 lines accepted");
+        Require(lines.size() >= kWordDraw.MinimumLines(), "a list under 6 lines accepted");
     }
-    if (lines.size() < kMinimumLines) {
+    if (lines.size() < kWordDraw.MinimumLines()) {
         Require(verdict.fault == ListFault::TooFewLines, "a short list not refused");
     }
     if (verdict.fault == ListFault::OverlongWord) {
-        Require(verdict.line < drawable && TrimBlanks(lines[verdict.line]).size() > kLongestWord,
+        Require(verdict.line < drawable &&
+                    TrimBlanks(lines[verdict.line]).size() > kWordDraw.longestWord,
                 "an overlong line that is not");
     }
 }
@@ -123,7 +125,7 @@ void DrawInEveryBand(Game& game, QuietView& view) {
             continue;
         }
         const Band band = solved == 0 ? Band::Short : (solved == 5 ? Band::Medium : Band::Long);
-        Require(FitsBand(band, state.word.size()), "a word out of its band");
+        Require(kWordDraw.Fits(band, state.word.size()), "a word out of its band");
         Require(state.mask.size() == state.word.size(), "the mask's length differs");
         Require(view.ReadField() == state.mask, "the field does not show the mask");
         Require(state.pinPos1 != state.pinPos2 && state.pinPos1 >= 1 && state.pinPos2 >= 1 &&
@@ -138,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     const std::string_view trimmed = TrimBlanks(bytes);
-    const LoadedWordList loaded = LoadWordBytes(bytes);
+    const LoadedWordList loaded = LoadWordBytes(bytes, kWordDraw);
     Require(loaded.problem != LoadProblem::Unread, "bytes in memory found unreadable");
     if (loaded.problem == LoadProblem::BadGroup) {
         const BadGroup& bad = loaded.badGroup;

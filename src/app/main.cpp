@@ -3,9 +3,9 @@
 #include "app/app_id.h"
 #include "app/first_frame.h"
 #include "app/no_display.h"
-#include "app/nothing_created.h"
 #include "app/program_folder.h"
 #include "app/program_host.h"
+#include "app/runtime_folder_guard.h"
 #include "app/session_bus.h"
 #include "app/sound_module_cue_player.h"
 #include "rules/random_source.h"
@@ -49,12 +49,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     kvarlin::KeepOffSilentBus();
-    std::optional<kvarlin::NothingCreated> nothingCreated(std::in_place);
+    std::optional<kvarlin::RuntimeFolderGuard> runtimeFolderGuard(std::in_place);
     std::optional<kvarlin::NoDisplayMessage> noDisplay(
-        std::in_place, kvarlin::NothingCreated::IsRuntimeFolderNote);
+        std::in_place, kvarlin::RuntimeFolderGuard::IsRuntimeFolderNote);
     QApplication app(qtArgc, qtArgv);
     noDisplay.reset();
-    nothingCreated.reset();
+    runtimeFolderGuard.reset();
     QApplication::setApplicationName(QStringLiteral("kvarlin"));
     QApplication::setDesktopFileName(QLatin1String(kvarlin::kAppId));
     // Compiled in: a search of the icon themes would cost the first frame more than the

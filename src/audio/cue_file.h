@@ -8,8 +8,8 @@
 
 namespace kvarlin {
 
-// The largest cue file read: 10 s of the richest common format, 48 kHz stereo 32-bit
-// float, fits (3.84 MB). Anything larger is silence, as a missing file is.
+// The largest cue file read: kLongestCue of the richest common format, 48 kHz stereo
+// 32-bit float, fits. Anything larger is silence, as a missing file is.
 inline constexpr std::uintmax_t kLargestCueFile = std::uintmax_t{4} << 20;
 // The longest cue played, whatever its format: a synchronous cue holds the game while it
 // sounds. The game's own cues last 2.5 s at most.
@@ -40,9 +40,9 @@ inline constexpr std::uint16_t kMostCueChannels = 8;
 // RIFF WAVE file, whose "fmt " chunk comes before its "data" chunk and names a format the
 // reader knows (PCM, float, A-law, mu-law, MS or IMA ADPCM) with a rate and channels from
 // the ranges above, and whose header shows at least one whole frame, no more than `longest`
-// of sound (so that its samples take at most 10 s * 192 kHz * 8 channels * 4 bytes, 61 MB,
-// decoded). A file without its RIFF header would make the reader guess its sizes; one whose
-// header already shows it too long, or empty, is never decoded.
+// of sound (so that its samples take at most longest * kHighestCueRate * kMostCueChannels
+// * 4 bytes decoded). A file without its RIFF header would make the reader guess its sizes; one
+// whose header already shows it too long, or empty, is never decoded.
 bool FitForWavReader(std::string& wav, std::chrono::seconds longest);
 
 } // namespace kvarlin

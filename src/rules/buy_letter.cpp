@@ -12,8 +12,9 @@ void Game::BuyLetter() {
     if (NothingToPlay()) {
         return;
     }
-    // 15 is drawn exactly when RandomUnit * 30 lies strictly between 14.5 and 15.5 (both
-    // halves go to their even neighbours): a risk of 1 in 30 for any purse above 0.
+    // kBankruptcyDraw is drawn exactly when RandomUnit * kBankruptcyDrawRange lies strictly
+    // within half a unit of it (an odd draw loses both halves to its even neighbours): a
+    // risk of 1 in kBankruptcyDrawRange for any purse above 0.
     if (draw == kBankruptcyDraw && state_.bucks > 0) {
         state_.bucks = 0;
         cues_.PlayCue(Cue::Bankrupt, CueMode::Synchronous);

@@ -5,6 +5,7 @@
 #include "wordlist/word_list_load.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,11 +18,15 @@ using Flag = std::int16_t;
 inline constexpr Flag kTrue = -1;
 inline constexpr Flag kFalse = 0;
 
+// The slots of the tried letters, by the moves left after each (MakeMove): slot 0 to the
+// last slot, kUsedLetterSlots - 1.
+inline constexpr std::size_t kUsedLetterSlots = 17;
+
 // The one record of the game in progress. Positions in strings count from 1.
 struct GameState {
     WordList wordList;        // the descrambled lines, in file order, and their trimmed lengths
     std::int32_t wordLen = 0; // characters of `word`
-    std::array<std::u32string, 17>
+    std::array<std::u32string, kUsedLetterSlots>
         usedLetters;                     // tried letters, lower-cased, by moves left (MakeMove)
     std::vector<std::u32string> letters; // slot i holds letter i of `word`; slot 0 empty
     std::u32string word;

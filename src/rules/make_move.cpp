@@ -33,16 +33,17 @@ void Game::MakeMove() {
             return;
         }
         // Tried letters are compared in lower case, but the match below is exact. Each is
-        // kept in the slot of the moves left after it: the first move of a word in slot 9,
-        // the tenth in slot 0. The search looks at slots 1 to 16 only, so the tenth letter
-        // (which no move of its word can follow) never counts as tried, neither on its own
-        // word nor on the next one, which clears slots 1 to 15. Slots 10 to 16 are never
-        // written: movesLeft is at most 9 here.
+        // kept in the slot of the moves left after it: the first move of a word in slot
+        // kMovesPerWord - 1, the last in slot 0. The search looks at every slot but slot 0,
+        // so the last move's letter (which no move of its word can follow) never counts as
+        // tried, neither on its own word nor on the next one, whose draw clears every slot
+        // but the first and the last. The slots from kMovesPerWord on are never written:
+        // movesLeft lies in 0 to kMovesPerWord - 1 here.
         static_assert(kMovesPerWord <= std::tuple_size_v<decltype(GameState::usedLetters)>,
                       "a tried letter's slot, the moves left after its move, must exist");
-        const std::u32string lower = LowerCase(reply);
+        const std::u32string lower = LowerCyrillicAndLatin(reply);
         bool used = false;
-        for (std::size_t slot = 1; slot <= 16 && !used; ++slot) {
+        for (std::size_t slot = 1; slot < kUsedLetterSlots && !used; ++slot) {
             used = state_.usedLetters[slot] == lower;
         }
         if (!used) {

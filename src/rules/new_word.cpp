@@ -21,13 +21,14 @@ Flag AsFlag(bool value) {
 
 } // namespace
 
-// The factor is U - 5, not U: the last five lines never come up, and lines 0 and U - 5
-// half as often as the others. Start-up has made sure the list has at least 6 lines; the
-// line number is kept wider than 16 bits, so that a list of more than 32,773 lines still
-// draws every line up to U - 5.
+// The factor is U - kWordDraw.undrawnLines, not U: the last lines never come up, and the
+// first and the last drawable line half as often as the others. Start-up has made sure the
+// list has kWordDraw.MinimumLines(); the line number is kept wider than 16 bits, so that a
+// list of more lines than a 16-bit number counts still draws every drawable line.
 std::size_t Game::DrawLineNumber() {
     const auto upper = static_cast<double>(state_.wordList.lines.size() - 1);
-    return static_cast<std::size_t>(RoundHalfEven(random_.RandomUnit() * (upper - 5)));
+    const auto undrawn = static_cast<double>(kWordDraw.undrawnLines);
+    return static_cast<std::size_t>(RoundHalfEven(random_.RandomUnit() * (upper - undrawn)));
 }
 
 void Game::TakeWord(std::size_t line) {
@@ -55,16 +56,18 @@ void Game::NewWord() {
     state_.bandMedium = AsFlag(band == Band::Medium);
     state_.bandLong = AsFlag(band == Band::Long);
 
-    // A line shorter than 3 letters ends the action with an empty field, on the first
-    // draw in every band and on a redraw in the short band; the other bands draw again.
+    // A line shorter than the short band's words ends the action with an empty field, on
+    // the first draw in every band and on a redraw in the short band; the other bands draw
+    // again.
+    const std::size_t shortest = kWordDraw.LengthsOf(Band::Short).least;
     std::size_t line = DrawLineNumber();
-    if (state_.wordList.lengths[line] < 3) {
+    if (state_.wordList.lengths[line] < shortest) {
         TakeWord(line);
         return;
     }
-    while (!FitsBand(band, state_.wordList.lengths[line])) {
+    while (!kWordDraw.Fits(band, state_.wordList.lengths[line])) {
         line = DrawLineNumber();
-        if (band == Band::Short && state_.wordList.lengths[line] < 3) {
+        if (band == Band::Short && state_.wordList.lengths[line] < shortest) {
             TakeWord(line);
             return;
         }
@@ -91,9 +94,10 @@ void Game::NewWord() {
     state_.pinLetter1 = state_.word.substr(at1, 1);
     state_.pinLetter2 = state_.word.substr(at2, 1);
 
-    // The letters tried on the last word lie in slots 1 to 9 (see MakeMove); slot 0, the
-    // tenth move's, is never searched, and slot 16 is never written.
-    for (std::size_t slot = 1; slot <= 15; ++slot) {
+    // The letters tried on the last word are cleared from every slot but the first and the
+    // last: slot 0, the last move's, is never searched (see MakeMove), and the last slot is
+    // never written.
+    for (std::size_t slot = 1; slot + 1 < kUsedLetterSlots; ++slot) {
         state_.usedLetters[slot].clear();
     }
     // The mask is made here, a row of asterisks with the two free letters in place, and

@@ -7,9 +7,9 @@
 
 // The ranks of one game. rankCounter rises by one per solved word; on reaching a step's
 // counter the player hears the fanfare and reads the step's message instead of the
-// ordinary congratulation. The two lower steps move the counter one further and give a
-// new rank, so that "мастер" comes with the 5th solved word and "знаток" with the 11th;
-// the top step, reached with the 18th, keeps both and offers a new game.
+// ordinary congratulation. The two lower steps give a new rank and move the counter one
+// further, so the solved word that takes a step is the one numbered its `reached` less the
+// steps below it; the top step keeps the rank and the counter and offers a new game.
 namespace kvarlin {
 
 struct RankStep {

@@ -49,7 +49,7 @@ void Game::HideWordAndResetCounters() {
 // A missing or broken list would end the game at the first draw (or never let a draw
 // end), so start-up says what is wrong with it and ends instead; it creates no file.
 void Game::LoadWordList() {
-    LoadedWordList loaded = LoadWordFile(host_.ProgramDirectory() / kWordFileName);
+    LoadedWordList loaded = LoadWordFile(host_.ProgramDirectory() / kWordFileName, kWordDraw);
     if (loaded.problem == LoadProblem::None) {
         state_.wordList = std::move(loaded.list);
         return;

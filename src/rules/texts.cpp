@@ -1,14 +1,13 @@
 #include "rules/texts.h"
 
 #include "base/utf8.h"
-
-#include <limits>
+#include "rules/game_numbers.h"
 
 namespace kvarlin {
 namespace {
 
 std::u32string Count(std::size_t value) {
-    return Decimal(static_cast<std::int64_t>(value));
+    return NumberText(static_cast<std::int64_t>(value));
 }
 
 std::u32string ReadProblemText(ReadProblem problem, std::u32string_view fileName) {
@@ -35,10 +34,11 @@ std::u32string BadGroupText(std::u32string_view fileName) {
            U" испорчен: его нельзя прочитать как список слов.";
 }
 
-// «от 3 до 7 букв», «от 11 букв и длиннее»: the band's lengths as the draw knows them.
+// «от N до M букв», or «от N букв и длиннее» for a band without a longest length: the
+// band's lengths as the draw knows them.
 std::u32string BandText(Band band) {
-    const BandLengths lengths = LengthsOf(band);
-    if (lengths.most == std::numeric_limits<std::size_t>::max()) {
+    const BandLengths lengths = kWordDraw.LengthsOf(band);
+    if (lengths.most == kNoLongest) {
         return U"от " + Count(lengths.least) + U" букв и длиннее";
     }
     return U"от " + Count(lengths.least) + U" до " + Count(lengths.most) + U" букв";
@@ -50,13 +50,14 @@ std::u32string ListFaultText(const ListVerdict& verdict, std::size_t lines,
     switch (verdict.fault) {
     case ListFault::TooFewLines:
         return U"В файле со словами " + file + U" строк: " + Count(lines) +
-               U", а нужно не меньше " + Count(kMinimumLines) + U".";
+               U", а нужно не меньше " + Count(kWordDraw.MinimumLines()) + U".";
     case ListFault::EmptyBand:
         return U"В файле со словами " + file + U" нет ни одного слова " + BandText(verdict.band) +
-               U" среди строк, которые могут выпасть (все, кроме пяти последних).";
+               U" среди строк, которые могут выпасть (все, кроме " +
+               GenitiveNumberText(kWordDraw.undrawnLines) + U" последних).";
     case ListFault::OverlongWord:
         return U"В файле со словами " + file + U" строка " + Count(verdict.line + 1) +
-               U" длиннее " + Count(kLongestWord) + U" букв.";
+               U" длиннее " + Count(kWordDraw.longestWord) + U" букв.";
     case ListFault::None:
         break;
     }
@@ -65,9 +66,22 @@ std::u32string ListFaultText(const ListVerdict& verdict, std::size_t lines,
 
 } // namespace
 
-std::u32string Decimal(std::int64_t value) {
+std::u32string NumberText(std::int64_t value) {
     const std::string digits = std::to_string(value);
     return {digits.begin(), digits.end()};
+}
+
+std::u32string GenitiveNumberText(std::size_t value) {
+    static constexpr const char32_t* kWords[] = {
+        U"одного",      U"двух",       U"трёх",         U"четырёх",      U"пяти",
+        U"шести",       U"семи",       U"восьми",       U"девяти",       U"десяти",
+        U"одиннадцати", U"двенадцати", U"тринадцати",   U"четырнадцати", U"пятнадцати",
+        U"шестнадцати", U"семнадцати", U"восемнадцати", U"девятнадцати", U"двадцати",
+    };
+    if (value >= 1 && value <= std::size(kWords)) {
+        return kWords[value - 1];
+    }
+    return Count(value);
 }
 
 std::u32string WindowCaption() {
@@ -75,19 +89,19 @@ std::u32string WindowCaption() {
 }
 
 std::u32string NewWordLengthNote(std::int64_t letters) {
-    return U"букв: " + Decimal(letters);
+    return U"букв: " + NumberText(letters);
 }
 
 std::u32string OpenedLettersNote(std::int64_t letters) {
-    return U"открыто букв: " + Decimal(letters);
+    return U"открыто букв: " + NumberText(letters);
 }
 
 std::u32string BucksLineText(std::int32_t bucks) {
-    return U"у вас " + Decimal(bucks) + U" буксов";
+    return U"у вас " + NumberText(bucks) + U" буксов";
 }
 
 std::u32string MovesLineText(std::int16_t moves) {
-    return U"ход: " + Decimal(moves);
+    return U"ход: " + NumberText(moves);
 }
 
 std::u32string RankLineText(std::u32string_view rank) {
@@ -95,23 +109,23 @@ std::u32string RankLineText(std::u32string_view rank) {
 }
 
 std::u32string WordLengthText(std::int32_t letters) {
-    return U"В слове " + Decimal(letters) + U" букв";
+    return U"В слове " + NumberText(letters) + U" букв";
 }
 
 std::u32string LetterPriceQuestion(std::int32_t price) {
-    return U"Буква стоит " + Decimal(price) + U" буксов.";
+    return U"Буква стоит " + NumberText(price) + U" буксов.";
 }
 
 std::u32string PositionBeyondWordText(std::int32_t letters) {
-    return U"В слове всего " + Decimal(letters) + U" букв!";
+    return U"В слове всего " + NumberText(letters) + U" букв!";
 }
 
 std::u32string MovesReportText(std::int16_t moves) {
-    return U"Ход: " + Decimal(moves);
+    return U"Ход: " + NumberText(moves);
 }
 
 std::u32string BucksReportText(std::int32_t bucks) {
-    return U"У вас " + Decimal(bucks) + U" буксов";
+    return U"У вас " + NumberText(bucks) + U" буксов";
 }
 
 std::u32string RankReportText(std::u32string_view rank) {
@@ -148,7 +162,7 @@ std::string NoDisplayText(std::string_view triedInRussian, std::string_view trie
            std::string(triedInEnglish) + ".\n";
 }
 
-std::u32string LowerCase(std::u32string_view text) {
+std::u32string LowerCyrillicAndLatin(std::u32string_view text) {
     std::u32string out(text);
     for (char32_t& c : out) {
         if ((c >= U'A' && c <= U'Z') || (c >= U'А' && c <= U'Я')) {

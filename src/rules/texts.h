@@ -125,10 +125,13 @@ inline constexpr char kNoProgramFolderText[] =
     "words.dat cannot be found\n";
 
 // Plain decimal, with a leading "-" for negatives, no leading zeros or blanks.
-std::u32string Decimal(std::int64_t value);
+std::u32string NumberText(std::int64_t value);
+// A count in words, in the genitive («кроме пяти последних»), from 1 to 20; a larger one, or
+// 0, in digits, which read as well there.
+std::u32string GenitiveNumberText(std::size_t value);
 
 // Capital letters, Cyrillic (Ё and the other Windows-1251 capitals too) and Latin, become
 // small letters; every other character stays as it is.
-std::u32string LowerCase(std::u32string_view text);
+std::u32string LowerCyrillicAndLatin(std::u32string_view text);
 
 } // namespace kvarlin

@@ -12,7 +12,7 @@
 // Windows-1251 code XOR-ed with a letter of a fixed key and written as three decimal digits.
 namespace kvarlin {
 
-// The scrambling key: six lower-case Latin letters, used in turn, the first for group 0.
+// The scrambling key: lower-case Latin letters, used in turn, the first for group 0.
 inline constexpr std::string_view kScrambleKey = "kvarln";
 
 // A file larger than this is refused rather than read: the largest list the game is built

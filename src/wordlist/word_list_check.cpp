@@ -2,30 +2,7 @@
 
 #include "wordlist/word_file.h"
 
-#include <limits>
-
 namespace kvarlin {
-
-BandLengths LengthsOf(Band band) {
-    switch (band) {
-    case Band::Short:
-        return {3, 7};
-    case Band::Medium:
-        return {8, 10};
-    case Band::Long:
-        break;
-    }
-    return {11, std::numeric_limits<std::size_t>::max()};
-}
-
-bool FitsBand(Band band, std::size_t length) {
-    const auto lengths = LengthsOf(band);
-    return length >= lengths.least && length <= lengths.most;
-}
-
-std::size_t DrawableLineCount(std::size_t lineCount) {
-    return lineCount >= kMinimumLines ? lineCount - 5 : 0;
-}
 
 std::vector<std::size_t> TrimmedLengths(const std::vector<std::u32string>& lines) {
     std::vector<std::size_t> lengths;
@@ -36,7 +13,8 @@ std::vector<std::size_t> TrimmedLengths(const std::vector<std::u32string>& lines
     return lengths;
 }
 
-LineSurvey::LineSurvey(std::size_t lineCount) : drawable_(DrawableLineCount(lineCount)) {
+LineSurvey::LineSurvey(const WordDraw& draw, std::size_t lineCount)
+    : draw_(draw), drawable_(draw.DrawableLineCount(lineCount)) {
     report_.lines = lineCount;
 }
 
@@ -46,25 +24,25 @@ void LineSurvey::Add(std::size_t length) {
         return;
     }
     for (const Band band : kBands) {
-        if (FitsBand(band, length)) {
+        if (draw_.Fits(band, length)) {
             ++report_.drawablePerBand[static_cast<std::size_t>(band)];
         }
     }
-    if (length > kLongestWord && !report_.overlongLine) {
+    if (length > draw_.longestWord && !report_.overlongLine) {
         report_.overlongLine = line;
     }
 }
 
-ListReport SurveyWordList(const std::vector<std::size_t>& lengths) {
-    LineSurvey survey(lengths.size());
+ListReport SurveyWordList(const WordDraw& draw, const std::vector<std::size_t>& lengths) {
+    LineSurvey survey(draw, lengths.size());
     for (const std::size_t length : lengths) {
         survey.Add(length);
     }
     return survey.Report();
 }
 
-ListVerdict JudgeWordList(const ListReport& report) {
-    if (report.lines < kMinimumLines) {
+ListVerdict JudgeWordList(const WordDraw& draw, const ListReport& report) {
+    if (report.lines < draw.MinimumLines()) {
         return {ListFault::TooFewLines, Band::Short, 0};
     }
     for (const Band band : kBands) {

@@ -2,7 +2,7 @@
 
 namespace kvarlin {
 
-LoadedWordList LoadWordFile(const std::filesystem::path& path) {
+LoadedWordList LoadWordFile(const std::filesystem::path& path, const WordDraw& draw) {
     const FileBytes file = ReadWholeFile(path);
     if (file.problem != ReadProblem::None) {
         LoadedWordList result;
@@ -10,10 +10,10 @@ LoadedWordList LoadWordFile(const std::filesystem::path& path) {
         result.read = file.problem;
         return result;
     }
-    return LoadWordBytes(file.bytes);
+    return LoadWordBytes(file.bytes, draw);
 }
 
-LoadedWordList LoadWordBytes(std::string_view bytes) {
+LoadedWordList LoadWordBytes(std::string_view bytes, const WordDraw& draw) {
     LoadedWordList result;
     Descrambled plain = DescrambleText(TrimBlanks(bytes));
     if (plain.bad) {
@@ -24,8 +24,8 @@ LoadedWordList LoadWordBytes(std::string_view bytes) {
     result.list.lines = CutLines(plain.text);
     plain.text = {}; // the lines hold it now; the text need not stay beside them
     result.list.lengths = TrimmedLengths(result.list.lines);
-    result.report = SurveyWordList(result.list.lengths);
-    result.verdict = JudgeWordList(result.report);
+    result.report = SurveyWordList(draw, result.list.lengths);
+    result.verdict = JudgeWordList(draw, result.report);
     if (result.verdict.fault != ListFault::None) {
         result.problem = LoadProblem::CannotServe;
     }

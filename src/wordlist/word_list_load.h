@@ -39,9 +39,9 @@ struct LoadedWordList {
     ListReport report;
 };
 
-// The word file at `path`, read through RegularFile alone.
-LoadedWordList LoadWordFile(const std::filesystem::path& path);
+// The word file at `path`, read through RegularFile alone, and judged for `draw`.
+LoadedWordList LoadWordFile(const std::filesystem::path& path, const WordDraw& draw);
 // The same steps from bytes already in memory, as the file would hold them; never Unread.
-LoadedWordList LoadWordBytes(std::string_view bytes);
+LoadedWordList LoadWordBytes(std::string_view bytes, const WordDraw& draw);
 
 } // namespace kvarlin

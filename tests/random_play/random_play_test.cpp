@@ -7,6 +7,7 @@
 #include "support/ignored_keys.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
+#include "support/recording_cues.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu_boxes.h"
@@ -39,7 +40,7 @@ constexpr int kMostStepsPerSession = 60;
 constexpr int kMostStepsPerLongSession = 600;
 // Far above what any action needs; reaching them means an action does not end.
 constexpr int kMostBoxesPerAction = 10000;
-constexpr int kMostDrawsPerAction = 1000000;
+constexpr std::uint64_t kMostDrawsPerAction = 1000000;
 
 // Every band has words among the lines that can come up; blank-padded, capitalised, ё and
 // repeated letters, and a few lines under 3 letters that end a draw early. The last five
@@ -84,32 +85,6 @@ const std::vector<std::u32string> kWords = {U"кот",
                                             U"конец",
                                             U"пятая",
                                             U"последняя"};
-
-// One std::mt19937 per session, seeded by the session's number, drives everything.
-class SessionRandom final : public RandomSource {
-public:
-    explicit SessionRandom(std::mt19937& engine) : engine_(engine) {}
-    double RandomUnit() override {
-        ++draws;
-        const std::uint64_t high = engine_() >> 5; // 27 bits
-        const std::uint64_t low = engine_() >> 6;  // 26 bits
-        return static_cast<double>((high << 26) | low) * 0x1.0p-53;
-    }
-    void Reseed() override {}
-    int draws = 0;
-
-private:
-    std::mt19937& engine_;
-};
-
-class CueTally final : public CuePlayer {
-public:
-    void PlayCue(Cue cue, CueMode) override { played.push_back(cue); }
-    int Count(Cue cue) const {
-        return static_cast<int>(std::count(played.begin(), played.end(), cue));
-    }
-    std::vector<Cue> played;
-};
 
 std::u32string Upper(std::u32string text) {
     for (char32_t& c : text) {
@@ -207,15 +182,15 @@ private:
         case 0:
             return U"0";
         case 1:
-            return U"-" + Decimal(Pick(1, 40));
+            return U"-" + NumberText(Pick(1, 40));
         case 2:
-            return Decimal(length + Pick(1, 3));
+            return NumberText(length + Pick(1, 3));
         case 3:
-            return Decimal(Pick(1, std::max(1, length))) + U".5";
+            return NumberText(Pick(1, std::max(1, length))) + U".5";
         case 4:
-            return U"  " + Decimal(Pick(1, std::max(1, length))) + U"abc";
+            return U"  " + NumberText(Pick(1, std::max(1, length))) + U"abc";
         default:
-            return Decimal(Pick(1, std::max(1, length)));
+            return NumberText(Pick(1, std::max(1, length)));
         }
     }
     std::u32string AnyReply() {
@@ -230,7 +205,7 @@ private:
             return std::u32string(1,
                                   static_cast<char32_t>(U'а' + static_cast<char32_t>(Pick(0, 31))));
         case 4:
-            return Decimal(Pick(-5, 40));
+            return NumberText(Pick(-5, 40));
         case 5:
             return U"999999999999999999999999999999";
         case 6:
@@ -318,7 +293,7 @@ private:
 class Session {
 public:
     Session(unsigned seed, const std::filesystem::path& dir, Tally& tally)
-        : engine_(seed), random_(engine_), view_(engine_), host_(dir),
+        : engine_(seed), random_(seed), view_(engine_), host_(dir),
           game_(view_, host_, cues_, random_), tally_(tally), seed_(seed) {
         view_.Watch(game_.State());
     }
@@ -545,7 +520,8 @@ private:
         ASSERT_EQ(state.rank, RankFor(state.solvedCount)) << Where(step) << after;
         ASSERT_TRUE(state.usedLetters[16].empty()) << Where(step);
         for (const std::u32string& used : state.usedLetters) {
-            ASSERT_EQ(LowerCase(used), used) << Where(step) << "a tried letter kept its capital";
+            ASSERT_EQ(LowerCyrillicAndLatin(used), used)
+                << Where(step) << "a tried letter kept its capital";
         }
         const std::u32string& field = view_.field;
         ASSERT_TRUE(field.empty() || field == state.mask || field == state.word)
@@ -581,9 +557,9 @@ private:
         return out.str();
     }
 
-    std::mt19937 engine_;
-    SessionRandom random_;
-    CueTally cues_;
+    std::mt19937 engine_;        // the view's replies and the steps
+    quiet::SeededRandom random_; // the rules' draws, from the same seed
+    quiet::RecordingCues cues_;
     RandomView view_;
     RandomHost host_;
     Game game_;

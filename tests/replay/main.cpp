@@ -79,7 +79,10 @@ std::int32_t Index(const std::string& token) {
 class Runner {
 public:
     Runner(fs::path scenarioDir, std::ostream& out)
-        : scenarioDir_(std::move(scenarioDir)), transcript_(out) {}
+        : scenarioDir_(std::move(scenarioDir)), transcript_(out) {
+        PrintCues(cues_, transcript_);
+        PrintReseeds(random_, transcript_);
+    }
 
     void Run(const std::vector<std::string>& tokens);
     void Finish() { transcript_.Flush(); }
@@ -108,8 +111,8 @@ private:
     std::unique_ptr<quiet::ProgramDir> programDir_; // removed when the scenario is over
     std::unique_ptr<ScriptedView> view_;
     std::unique_ptr<ScriptedHost> host_;
-    std::unique_ptr<ScriptedCues> cues_;
-    std::unique_ptr<ScriptedRandom> random_;
+    quiet::RecordingCues cues_;
+    quiet::ListedRandom random_; // the values queued by "random"
     std::unique_ptr<Game> game_;
 };
 
@@ -130,9 +133,7 @@ void Runner::Start() {
     }
     view_ = std::make_unique<ScriptedView>(transcript_, answers_);
     host_ = std::make_unique<ScriptedHost>(transcript_, programDir_->Path(), anotherCopy_);
-    cues_ = std::make_unique<ScriptedCues>(transcript_);
-    random_ = std::make_unique<ScriptedRandom>(transcript_, answers_);
-    game_ = std::make_unique<Game>(*view_, *host_, *cues_, *random_);
+    game_ = std::make_unique<Game>(*view_, *host_, cues_, random_);
     game_->Load();
 }
 
@@ -174,7 +175,7 @@ void Runner::Run(const std::vector<std::string>& tokens) {
             throw ScenarioError("random takes at least one value");
         }
         for (std::size_t i = 1; i < tokens.size(); ++i) {
-            answers_.randoms.push_back(RandomValue(tokens[i]));
+            random_.Add(RandomValue(tokens[i]));
         }
     } else if (command == "caret") {
         Arity(tokens, 3);

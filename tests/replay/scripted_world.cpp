@@ -129,21 +129,18 @@ void ScriptedView::SetFieldFont(double points, bool bold) {
     out_.Line(line.str());
 }
 
-void ScriptedCues::PlayCue(Cue cue, CueMode mode) {
-    out_.Line("cue " + std::string(CueFileName(cue)) +
-              (mode == CueMode::Synchronous ? " sync" : " async"));
+void PrintCues(quiet::RecordingCues& cues, Transcript& out) {
+    cues.onCue = [&out](Cue cue, CueMode mode) {
+        out.Line("cue " + std::string(CueFileName(cue)) +
+                 (mode == CueMode::Synchronous ? " sync" : " async"));
+    };
 }
 
-double ScriptedRandom::RandomUnit() {
-    if (answers_.randoms.empty()) {
+void PrintReseeds(quiet::ListedRandom& random, Transcript& out) {
+    random.onReseed = [&out] { out.Line("reseed"); };
+    random.whenOut = [] {
         throw ScenarioError("the game draws a random number and none is queued");
-    }
-    const double value = answers_.randoms.front();
-    answers_.randoms.pop_front();
-    return value;
-}
-void ScriptedRandom::Reseed() {
-    out_.Line("reseed");
+    };
 }
 
 std::string StateLine(const GameState& s, ScriptedView& view) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "rules/cue_player.h"
 #include "rules/game_state.h"
 #include "rules/host.h"
-#include "rules/random_source.h"
 #include "rules/view.h"
+#include "support/listed_random.h"
+#include "support/recording_cues.h"
 
 #include <deque>
 #include <filesystem>
@@ -28,11 +28,10 @@ private:
     std::optional<std::u32string> pendingField_;
 };
 
-// The answers that the scenario has queued for the boxes and the generator.
+// The answers that the scenario has queued for the boxes.
 struct Answers {
     std::deque<std::u32string> replies;
     std::deque<Answer> yesNo;
-    std::deque<double> randoms;
     Caret caret;
 };
 
@@ -87,25 +86,10 @@ private:
     bool anotherCopy_;
 };
 
-class ScriptedCues final : public CuePlayer {
-public:
-    explicit ScriptedCues(Transcript& out) : out_(out) {}
-    void PlayCue(Cue cue, CueMode mode) override;
-
-private:
-    Transcript& out_;
-};
-
-class ScriptedRandom final : public RandomSource {
-public:
-    ScriptedRandom(Transcript& out, Answers& answers) : out_(out), answers_(answers) {}
-    double RandomUnit() override;
-    void Reseed() override;
-
-private:
-    Transcript& out_;
-    Answers& answers_;
-};
+// The tests' own cue player and random numbers, made to print: a line for each cue and
+// each reseed. A draw with no random number queued ends the scenario.
+void PrintCues(quiet::RecordingCues& cues, Transcript& out);
+void PrintReseeds(quiet::ListedRandom& random, Transcript& out);
 
 // The state line: every field of GameState in its order, then the word field.
 std::string StateLine(const GameState& state, ScriptedView& view);

@@ -2,27 +2,16 @@
 // still draw every line that can come up, without leaving the list.
 #include "rules/game.h"
 #include "support/game_seam.h"
+#include "support/listed_random.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
 
 #include <gtest/gtest.h>
 
-#include <utility>
 #include <vector>
 
 namespace kvarlin {
 namespace {
-
-class Sequence final : public RandomSource {
-public:
-    explicit Sequence(std::vector<double> values) : values_(std::move(values)) {}
-    double RandomUnit() override { return values_.at(next_++); }
-    void Reseed() override {}
-
-private:
-    std::vector<double> values_;
-    std::size_t next_ = 0;
-};
 
 TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
     // 40,000 lines: U = 39,999, so the draw can reach line 39,994 and no further.
@@ -38,7 +27,7 @@ TEST(LongWordList, TheDrawReachesLinesBeyondTheSixteenBitRange) {
     quiet::SilentCues cues;
     // 0.99999 * 39994 = 39993.6 rounds to line 39994; the free positions are
     // RoundHalfEven(0 * 11 + 1) = 1 and RoundHalfEven(0.5 * 11 + 1) = RoundHalfEven(6.5) = 6.
-    Sequence random({0.99999, 0.0, 0.5});
+    quiet::ListedRandom random({0.99999, 0.0, 0.5});
     Game game(view, host, cues, random);
     game.Load();
     ASSERT_FALSE(game.Ended());

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+#include <utility>
+
 namespace kvarlin {
 namespace {
 
@@ -46,12 +50,22 @@ TEST(StandardErrorTexts, NoDisplayNamesWhatWasTriedInBothLanguages) {
               "  Tried: X11 (DISPLAY unset).\n");
 }
 
-TEST(LowerCase, CapitalsOfCyrillicAndLatinOnly) {
-    EXPECT_EQ(LowerCase(U"АБВЭЮЯ"), U"абвэюя");
-    EXPECT_EQ(LowerCase(U"Ё"), U"ё");
-    EXPECT_EQ(LowerCase(U"ЎІЇЄҐ"), U"ўіїєґ");
-    EXPECT_EQ(LowerCase(U"QwZ"), U"qwz");
-    EXPECT_EQ(LowerCase(U"1 ж!*ß"), U"1 ж!*ß");
+TEST(GenitiveNumberText, InWordsFromOneToTwentyElseInDigits) {
+    const std::pair<std::size_t, std::u32string> cases[] = {
+        {1, U"одного"},    {3, U"трёх"}, {5, U"пяти"}, {11, U"одиннадцати"},
+        {20, U"двадцати"}, {21, U"21"},  {0, U"0"},
+    };
+    for (const auto& [value, words] : cases) {
+        EXPECT_EQ(GenitiveNumberText(value), words) << value;
+    }
+}
+
+TEST(LowerCyrillicAndLatin, CapitalsOfCyrillicAndLatinOnly) {
+    EXPECT_EQ(LowerCyrillicAndLatin(U"АБВЭЮЯ"), U"абвэюя");
+    EXPECT_EQ(LowerCyrillicAndLatin(U"Ё"), U"ё");
+    EXPECT_EQ(LowerCyrillicAndLatin(U"ЎІЇЄҐ"), U"ўіїєґ");
+    EXPECT_EQ(LowerCyrillicAndLatin(U"QwZ"), U"qwz");
+    EXPECT_EQ(LowerCyrillicAndLatin(U"1 ж!*ß"), U"1 ж!*ß");
 }
 
 } // namespace

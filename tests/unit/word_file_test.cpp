@@ -1,3 +1,4 @@
+#include "rules/game_numbers.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
 #include "wordlist/cp1251.h"
@@ -134,16 +135,45 @@ TEST(WordListCheck, LastFiveLinesNeverCount) {
     std::vector<std::u32string> lines = {U"кот", U"собака", U" картошка ",   U"ab",
                                          U"",    U"дом",    U"велосипедист", U"крокодилица",
                                          U"сад", U"лес",    U"мир"};
-    ListReport report = SurveyWordList(TrimmedLengths(lines));
+    ListReport report = SurveyWordList(kWordDraw, TrimmedLengths(lines));
     EXPECT_EQ(report.lines, 11u);
     EXPECT_EQ(report.drawablePerBand, (std::array<std::size_t, 3>{3, 1, 0}));
-    EXPECT_EQ(JudgeWordList(report).fault, ListFault::EmptyBand);
-    EXPECT_EQ(JudgeWordList(report).band, Band::Long);
+    EXPECT_EQ(JudgeWordList(kWordDraw, report).fault, ListFault::EmptyBand);
+    EXPECT_EQ(JudgeWordList(kWordDraw, report).band, Band::Long);
 
     lines[4] = U"велосипедист";
-    EXPECT_EQ(JudgeWordList(SurveyWordList(TrimmedLengths(lines))).fault, ListFault::None);
+    EXPECT_EQ(JudgeWordList(kWordDraw, SurveyWordList(kWordDraw, TrimmedLengths(lines))).fault,
+              ListFault::None);
     lines.resize(5);
-    EXPECT_EQ(JudgeWordList(SurveyWordList(TrimmedLengths(lines))).fault, ListFault::TooFewLines);
+    EXPECT_EQ(JudgeWordList(kWordDraw, SurveyWordList(kWordDraw, TrimmedLengths(lines))).fault,
+              ListFault::TooFewLines);
+}
+
+// The check has no numbers of its own: another draw's tail, bands and longest word decide.
+TEST(WordListCheck, TheDrawItIsGivenDecides) {
+    const WordDraw draw = {
+        .undrawnLines = 2,
+        .bands = {{{.least = 1, .most = 2}, {.least = 3, .most = 3}, {.least = 4, .most = 5}}},
+        .longestWord = 5,
+    };
+    EXPECT_EQ(draw.MinimumLines(), 3u);
+    EXPECT_EQ(draw.DrawableLineCount(2), 0u);
+    EXPECT_EQ(draw.DrawableLineCount(7), 5u);
+    // Seven lines: 0..4 can come up, 5 and 6 cannot.
+    const std::vector<std::size_t> lengths = {2, 3, 4, 6, 5, 7, 1};
+    const ListReport report = SurveyWordList(draw, lengths);
+    EXPECT_EQ(report.drawablePerBand, (std::array<std::size_t, 3>{1, 1, 2}));
+    EXPECT_EQ(report.overlongLine, std::optional<std::size_t>(3));
+    EXPECT_EQ(JudgeWordList(draw, report).fault, ListFault::OverlongWord);
+    EXPECT_EQ(JudgeWordList(draw, report).line, 3u);
+
+    // Under the game's draw the same lengths leave the medium band empty: only lines 0 and
+    // 1 can come up, of 2 and 3 letters.
+    const ListVerdict game = JudgeWordList(kWordDraw, SurveyWordList(kWordDraw, lengths));
+    EXPECT_EQ(game.fault, ListFault::EmptyBand);
+    EXPECT_EQ(game.band, Band::Medium);
+    EXPECT_EQ(JudgeWordList(draw, SurveyWordList(draw, {2, 3, 4, 1, 1})).fault, ListFault::None);
+    EXPECT_EQ(JudgeWordList(draw, SurveyWordList(draw, {2, 3})).fault, ListFault::TooFewLines);
 }
 
 } // namespace

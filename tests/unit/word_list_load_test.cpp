@@ -1,5 +1,6 @@
 // The one load of a word file: from bytes or a path to the lines and their trimmed
 // lengths, or the one problem that stops it.
+#include "rules/game_numbers.h"
 #include "support/program_dir.h"
 #include "wordlist/word_list_load.h"
 
@@ -46,7 +47,7 @@ TEST(WordListLoad, BytesGiveTheLinesAndTheirTrimmedLengthsOrOneProblem) {
         {"nothing at all", "", LoadProblem::CannotServe, {}, {}},
     };
     for (const Case& c : cases) {
-        const LoadedWordList loaded = LoadWordBytes(c.bytes);
+        const LoadedWordList loaded = LoadWordBytes(c.bytes, kWordDraw);
         EXPECT_EQ(loaded.problem, c.problem) << c.what;
         EXPECT_EQ(loaded.list.lines, c.lines) << c.what;
         EXPECT_EQ(loaded.list.lengths, c.lengths) << c.what;
@@ -54,13 +55,15 @@ TEST(WordListLoad, BytesGiveTheLinesAndTheirTrimmedLengthsOrOneProblem) {
         EXPECT_EQ(loaded.read, ReadProblem::None) << c.what;
     }
 
-    const LoadedWordList bad = LoadWordBytes("139999");
+    const LoadedWordList bad = LoadWordBytes("139999", kWordDraw);
     EXPECT_EQ(bad.badGroup.group, 1u);
     EXPECT_EQ(bad.badGroup.firstByte, 4u);
     EXPECT_EQ(bad.badGroup.code, 913);
-    EXPECT_EQ(LoadWordBytes("").verdict.fault, ListFault::TooFewLines);
-    const LoadedWordList noLong = LoadWordBytes(Scrambled(
-        {U"кот", U"картошка", U"кот", U"ёж", U"дом", U"велосипедист", U"лес", U"мир", U"сок"}));
+    EXPECT_EQ(LoadWordBytes("", kWordDraw).verdict.fault, ListFault::TooFewLines);
+    const LoadedWordList noLong =
+        LoadWordBytes(Scrambled({U"кот", U"картошка", U"кот", U"ёж", U"дом", U"велосипедист",
+                                 U"лес", U"мир", U"сок"}),
+                      kWordDraw);
     EXPECT_EQ(noLong.problem, LoadProblem::CannotServe);
     EXPECT_EQ(noLong.verdict.fault, ListFault::EmptyBand);
     EXPECT_EQ(noLong.verdict.band, Band::Long);
@@ -69,7 +72,7 @@ TEST(WordListLoad, BytesGiveTheLinesAndTheirTrimmedLengthsOrOneProblem) {
 TEST(WordListLoad, AFileIsReadOnceAndItsProblemKept) {
     const quiet::ProgramDir programDir("load");
     programDir.WriteWords(kServing);
-    const LoadedWordList loaded = LoadWordFile(programDir.Path() / "words.dat");
+    const LoadedWordList loaded = LoadWordFile(programDir.Path() / "words.dat", kWordDraw);
     EXPECT_EQ(loaded.problem, LoadProblem::None);
     EXPECT_EQ(loaded.list.lines, kServing);
     EXPECT_EQ(loaded.list.lengths, kServingLengths);
@@ -85,7 +88,7 @@ TEST(WordListLoad, AFileIsReadOnceAndItsProblemKept) {
         {"/dev/zero", ReadProblem::Unreadable},
     };
     for (const Case& c : unread) {
-        const LoadedWordList none = LoadWordFile(c.path);
+        const LoadedWordList none = LoadWordFile(c.path, kWordDraw);
         EXPECT_EQ(none.problem, LoadProblem::Unread) << c.path;
         EXPECT_EQ(none.read, c.read) << c.path;
         EXPECT_TRUE(none.list.lines.empty()) << c.path;

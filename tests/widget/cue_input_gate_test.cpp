@@ -218,7 +218,7 @@ void CueInputGateTest::inputDuringACue() {
     bool played = false;
     bool endedDuringTheCue = false;
     QString fieldDuringTheCue;
-    fixture_->cues.onCue = [&](CueMode mode) {
+    fixture_->cues.onCue = [&](kvarlin::Cue, CueMode mode) {
         if (mode != CueMode::Synchronous || played) {
             return; // the input comes during the first synchronous cue only
         }

@@ -117,7 +117,7 @@ void GameWindowTest::inputDuringASynchronousCueWaitsForItsEnd() {
 
     BoxAnswerer answerer({QStringLiteral("с")});
     std::size_t cuesWhenTheCueEnded = 0;
-    fixture_->cues.onCue = [&](CueMode mode) {
+    fixture_->cues.onCue = [&](Cue, CueMode mode) {
         if (mode != CueMode::Synchronous) {
             return;
         }

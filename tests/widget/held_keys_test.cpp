@@ -178,7 +178,7 @@ void HeldKeysTest::keyHeldOnAButton() {
     window.BuyLetterButton()->setFocus();
     Press(window.windowHandle(), key);
     RepeatAndRelease(window.windowHandle(), key, kRepeats, known);
-    QCOMPARE(fixture_->random.next, 1u);
+    QCOMPARE(fixture_->random.draws, 1u);
     QVERIFY(!window.BuyLetterButton()->isDown());
     QCOMPARE(QApplication::focusWidget(), window.BuyLetterButton());
 }

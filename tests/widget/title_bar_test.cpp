@@ -173,7 +173,7 @@ void TitleBarTest::closeButtonEndsTheGameDuringACue() {
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     bool endedWithinTheCue = true;
-    fixture.cues.onCue = [&](CueMode mode) {
+    fixture.cues.onCue = [&](Cue, CueMode mode) {
         if (mode != CueMode::Synchronous) {
             return;
         }

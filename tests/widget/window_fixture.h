@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/program_host.h"
-#include "rules/cue_player.h"
-#include "rules/random_source.h"
+#include "support/listed_random.h"
+#include "support/recording_cues.h"
 #include "ui/qt/game_window.h"
 
 #include <QPoint>
@@ -17,42 +17,15 @@
 
 namespace kvarlin::test {
 
-// A cue as the window played it, by its file name.
-struct PlayedCue {
-    std::string file;
-    CueMode mode;
-};
-
-class RecordingCues final : public CuePlayer {
-public:
-    void PlayCue(Cue cue, CueMode mode) override {
-        played.push_back({std::string(CueFileName(cue)), mode});
-        if (onCue) {
-            onCue(mode);
-        }
-    }
-    std::vector<PlayedCue> played;
-    std::function<void(CueMode)> onCue;
-};
-
-// The same few numbers again and again: the draws are then known in advance.
-class CyclingRandom final : public RandomSource {
-public:
-    double RandomUnit() override { return values[next++ % values.size()]; }
-    void Reseed() override {}
-    std::vector<double> values = {0.3, 0.3, 0.9};
-    std::size_t next = 0;
-};
-
 // A text of the game's, as the widgets hold it.
 inline QString ToQString(const char32_t* text) {
     return QString::fromStdU32String(text);
 }
 
 // Eleven lines: lines 0..5 can come up, «картошка» and «велосипедист» the long ones among
-// them. CyclingRandom's 0.3, 0.3, 0.9 draw line RoundHalfEven(0.3 * 5) = 2, «собака», with
-// the free positions RoundHalfEven(0.3 * 5 + 1) = 2 and RoundHalfEven(0.9 * 5 + 1) = 6: the
-// field shows «*о***а».
+// them. The fixture's random numbers, 0.3, 0.3, 0.9 again and again, draw line
+// RoundHalfEven(0.3 * 5) = 2, «собака», with the free positions RoundHalfEven(0.3 * 5 + 1) = 2
+// and RoundHalfEven(0.9 * 5 + 1) = 6: the field shows «*о***а».
 inline const std::vector<std::u32string> kWords = {U"кот",  U"дом",          U"собака", U"картошка",
                                                    U"лес",  U"велосипедист", U"сад",    U"мир",
                                                    U"луна", U"река",         U"гора"};
@@ -74,8 +47,8 @@ public:
     WindowFixture& operator=(const WindowFixture&) = delete;
     GameWindow& Window() { return *window_; }
     int ExitStatus() const { return host_->ExitStatus(); }
-    RecordingCues cues;
-    CyclingRandom random;
+    quiet::RecordingCues cues;
+    quiet::ListedRandom random{{0.3, 0.3, 0.9}, quiet::ListedRandom::AtEnd::StartAgain};
     QTemporaryDir dir;
 
 private:

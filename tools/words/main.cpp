@@ -6,6 +6,7 @@
 #include "base/regular_file.h"
 #include "list_problems.h"
 #include "replace_file.h"
+#include "rules/game_numbers.h"
 #include "shown_text.h"
 #include "source_list.h"
 #include "word_file_report.h"
@@ -147,7 +148,7 @@ int Check(const fs::path& path) {
     }
     const ListReport report = SurveyOf(file);
     std::cout << "lines: " << report.lines << '\n';
-    std::cout << "drawable lines: " << DrawableLineCount(report.lines) << '\n';
+    std::cout << "drawable lines: " << kWordDraw.DrawableLineCount(report.lines) << '\n';
     for (const Band band : kBands) {
         std::cout << "  " << BandName(band) << ": "
                   << report.drawablePerBand[static_cast<std::size_t>(band)] << '\n';

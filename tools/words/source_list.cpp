@@ -1,6 +1,7 @@
 #include "source_list.h"
 
 #include "base/utf8.h"
+#include "rules/game_numbers.h"
 #include "shown_text.h"
 #include "wordlist/cp1251.h"
 #include "wordlist/word_file.h"
@@ -74,7 +75,7 @@ SourceScan ScanSourceList(std::string_view text) {
     std::uint64_t characters = 0;
     bool allBlank = true;
     std::optional<LineSurvey> survey;
-    survey.emplace(lines);
+    survey.emplace(kWordDraw, lines);
     std::size_t index = 0;
     bool broken = false;
     VisitSourceLines(text, [&](const SourceLine& line) {
@@ -126,7 +127,7 @@ SourceScan ScanSourceList(std::string_view text) {
     // The game drops the blanks at the end of the whole text: a single line of blanks
     // (or an empty one) is then no line at all.
     if (lines == 1 && allBlank) {
-        survey.emplace(0);
+        survey.emplace(kWordDraw, 0);
     }
     scan.report = survey->Report();
     scan.fileSize = lines == 0 ? 0 : 3 * (characters + 2 * (lines - 1));

@@ -1,6 +1,7 @@
 #include "word_file_report.h"
 
 #include "list_problems.h"
+#include "rules/game_numbers.h"
 #include "shown_text.h"
 
 #include <cstdint>
@@ -110,7 +111,7 @@ void WriteLines(const WordFileText& file, std::ostream& out) {
 }
 
 ListReport SurveyOf(const WordFileText& file) {
-    LineSurvey survey(LineCount(file));
+    LineSurvey survey(kWordDraw, LineCount(file));
     VisitLines(file.text, [&survey](std::u32string_view line, std::size_t) {
         survey.Add(TrimBlanks(line).size());
     });

@@ -1,4 +1,4 @@
-#include "app/nothing_created.h"
+#include "app/runtime_folder_guard.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +29,7 @@ bool HasRuntimeFolder() {
 
 } // namespace
 
-NothingCreated::NothingCreated() {
+RuntimeFolderGuard::RuntimeFolderGuard() {
     if (!HasRuntimeFolder()) {
         // A value that names no folder counts as none, for every part of the program.
         ::unsetenv("XDG_RUNTIME_DIR");
@@ -42,7 +42,7 @@ NothingCreated::NothingCreated() {
     }
 }
 
-NothingCreated::~NothingCreated() {
+RuntimeFolderGuard::~RuntimeFolderGuard() {
     if (!tmpdirMoved_) {
         return;
     }
@@ -53,7 +53,7 @@ NothingCreated::~NothingCreated() {
     }
 }
 
-bool NothingCreated::IsRuntimeFolderNote(const char* message) {
+bool RuntimeFolderGuard::IsRuntimeFolderNote(const char* message) {
     // Qt names the folder as it resolved it: /proc/PID/fdinfo/runtime-USER.
     return std::strncmp(message, "QStandardPaths: ", 16) == 0 &&
            std::strstr(message, "/fdinfo/runtime-") != nullptr;

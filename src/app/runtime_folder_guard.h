@@ -13,12 +13,12 @@ namespace kvarlin {
 // the session had none, and while this object lives the fallback cannot be made. (A session bus
 // that libdbus would launch is kept off by KeepOffSilentBus.) Made before the QApplication
 // and dropped once it is made.
-class NothingCreated {
+class RuntimeFolderGuard {
 public:
-    NothingCreated();
-    ~NothingCreated();
-    NothingCreated(const NothingCreated&) = delete;
-    NothingCreated& operator=(const NothingCreated&) = delete;
+    RuntimeFolderGuard();
+    ~RuntimeFolderGuard();
+    RuntimeFolderGuard(const RuntimeFolderGuard&) = delete;
+    RuntimeFolderGuard& operator=(const RuntimeFolderGuard&) = delete;
 
     // Whether a message from Qt is its note about the missing runtime folder, which is
     // expected here and tells the player nothing.
