@@ -10,13 +10,14 @@ from kvarlin_harness.game import TITLE, Game
 
 
 def layout(game):
-    """Each named control's place and size in the main window, as the toolkit reports
-    them: a right-to-left layout (-reverse) would mirror them."""
+    """Each named control's place and size in the main window (a status line by its
+    description), as the toolkit reports them: a right-to-left layout (-reverse) would put
+    the menu «Справка» at the right."""
     frame = game.frame()
     left, top, _, _ = reader.extents(frame)
     places = {}
     for node in reader.descendants(frame):
-        if node.name and reader.showing(node) and node.getRole() != pyatspi.ROLE_MENU_ITEM:
+        if node.name and reader.showing(node):
             x, y, width, height = reader.extents(node)
             places[node.name if node.getRole() != pyatspi.ROLE_LABEL else node.description] = \
                 (x - left, y - top, width, height)
@@ -28,8 +29,9 @@ def check(program_dir):
         start_desktop(session)
         plain = Game(session, name="plain")
         expected = layout(plain)
-        if "новое слово" not in expected:
-            raise CheckFailed(f"the plain game shows no «новое слово»: {sorted(expected)}")
+        if "новое слово" not in expected or "Справка" not in expected:
+            raise CheckFailed(f"the plain game shows no «новое слово» or «Справка»: "
+                              f"{sorted(expected)}")
         if plain.press_until_ended("Escape", 3) != 0:
             raise CheckFailed(f"the game without arguments ended with status {plain.process.status}")
 
@@ -38,8 +40,11 @@ def check(program_dir):
         if caption != TITLE:
             raise CheckFailed(f"the caption is «{caption}»")
         shown = layout(game)
-        if shown != expected:
-            raise CheckFailed(f"the command line changed the layout: {shown}, not {expected}")
+        moved = {name: (place, expected.get(name)) for name, place in shown.items()
+                 if expected.get(name) != place}
+        if moved or shown.keys() != expected.keys():
+            raise CheckFailed(f"the command line changed the layout (place, size; then as "
+                              f"without it): {moved or (sorted(shown), sorted(expected))}")
         status = game.press_until_ended("Escape", 3)
         if status != 0:
             raise CheckFailed(f"exit status {status}, not 0")
