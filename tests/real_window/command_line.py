@@ -33,7 +33,8 @@ def check(program_dir):
             raise CheckFailed(f"the plain game shows no «новое слово» or «Справка»: "
                               f"{sorted(expected)}")
         if plain.press_until_ended("Escape", 3) != 0:
-            raise CheckFailed(f"the game without arguments ended with status {plain.process.status}")
+            raise CheckFailed(f"the game without arguments ended with status "
+                              f"{plain.process.status}")
 
         game = Game(session, args=("-qwindowtitle", "X", "-reverse"))
         caption = x11.window_name(game.window())

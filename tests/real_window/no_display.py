@@ -33,7 +33,8 @@ def check(program_dir):
         for settings, tried in cases:
             env = {k: v for k, v in os.environ.items() if settings.get(k, v) is not None}
             env.update({k: v for k, v in settings.items() if v is not None})
-            shown = " ".join(f"{k}={v}" if v is not None else f"-u {k}" for k, v in settings.items())
+            shown = " ".join(f"{k}={v}" if v is not None else f"-u {k}"
+                             for k, v in settings.items())
             try:
                 done = subprocess.run([session.program / "kvarlin"], env=env, timeout=30,
                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,

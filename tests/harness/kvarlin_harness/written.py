@@ -75,8 +75,8 @@ def check_nothing_written(session, before):
     if after != before:
         gone = sorted(set(before) - set(after))
         came = sorted(set(after) - set(before))
-        raise CheckFailed("the program folder changed:\n" +
-                          "\n".join([f"- {line}" for line in gone] + [f"+ {line}" for line in came]))
+        changes = [f"- {line}" for line in gone] + [f"+ {line}" for line in came]
+        raise CheckFailed("the program folder changed:\n" + "\n".join(changes))
     stray = stray_files(session)
     if stray:
         raise CheckFailed("the game left files behind:\n" + "\n".join(stray))
