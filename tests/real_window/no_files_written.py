@@ -3,7 +3,7 @@ Esc) leaves the program directory as it was and writes nothing of its own into H
 TMPDIR or the runtime directory."""
 import sys
 
-from kvarlin_harness import CheckFailed, Session, main, pointer
+from kvarlin_harness import CheckFailed, Session, main, pointer, wait_for
 from kvarlin_harness.game import Game
 from kvarlin_harness.written import check_nothing_written, listing, start_desktop_apart
 
@@ -28,9 +28,14 @@ class Player:
         field = self.game.field()
         return field is not None and "*" not in field
 
-    def after_scoring(self, what):
-        """A move or a purchase that shows the whole word brings the congratulation; the
-        next word is then drawn, since every action stops on a solved word."""
+    def after_scoring(self, what, bucks):
+        """A move or a purchase ends by writing the bucks line (a move pays or takes 10 a
+        letter, a purchase takes 30), and then, if the word field shows the whole word,
+        brings the congratulation after its cue; the next word is then drawn, since every
+        action stops on a solved word. Until the bucks line has changed the opened letters'
+        cues may still be playing, and a click meanwhile would be lost under the box."""
+        wait_for(f"the bucks line to change after {what}", SOON,
+                 lambda: self.game.line("bucks") != bucks)
         if self.solved():
             self.box(f"{what}, which solved the word", "Поздравляю!").answer()
             self.new_word()
@@ -41,8 +46,9 @@ class Player:
 
     def move(self, letter):
         pointer.click(self.game, "ход")
+        bucks = self.game.line("bucks")
         self.box("«ход»", "введите букву").answer(letter)
-        self.after_scoring(f"the move «{letter}»")
+        self.after_scoring(f"the move «{letter}»", bucks)
 
     def buy(self, position):
         """The price's question (or the bankruptcy's box); then, but for a bankruptcy, the
@@ -61,8 +67,9 @@ class Player:
             return
         if not second.text().startswith("какую букву открыть?"):
             raise CheckFailed(f"Yes to the price brought {second} saying «{second.text()}»")
+        bucks = self.game.line("bucks")
         second.answer(position)
-        self.after_scoring(f"the purchase of letter {position}")
+        self.after_scoring(f"the purchase of letter {position}", bucks)
 
     def say_wrong(self):
         """A wrong word in Latin letters, which xdotool types through the keyboard map as it
