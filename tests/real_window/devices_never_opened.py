@@ -7,7 +7,7 @@ import re
 import shutil
 import sys
 
-from kvarlin_harness import CheckFailed, Session, main, pointer, x11
+from kvarlin_harness import CheckFailed, Session, main, pointer, replies, x11
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.traced import TracedGame
 
@@ -81,7 +81,8 @@ def check(program_dir):
         game.frame()
         new_word(game, case).answer()  # then new.wav
         pointer.click(game, "ход")  # sound.wav, then the letter box
-        game.box(after=f"«ход» ({case}): the game hangs", seconds=SOON).answer("о")
+        letter_box = game.box(after=f"«ход» ({case}): the game hangs", seconds=SOON)
+        replies.answer(letter_box, "о")
         status = game.press_until_ended("Escape", 8)
         if status != 0:
             raise CheckFailed(f"{case}: exit status {status}")

@@ -3,7 +3,7 @@ Esc) leaves the program directory as it was and writes nothing of its own into H
 TMPDIR or the runtime directory."""
 import sys
 
-from kvarlin_harness import CheckFailed, Session, main, pointer, wait_for
+from kvarlin_harness import CheckFailed, Session, main, pointer, replies, wait_for
 from kvarlin_harness.game import Game
 from kvarlin_harness.written import check_nothing_written, listing, start_desktop_apart
 
@@ -47,7 +47,7 @@ class Player:
     def move(self, letter):
         pointer.click(self.game, "ход")
         bucks = self.game.line("bucks")
-        self.box("«ход»", "введите букву").answer(letter)
+        replies.answer(self.box("«ход»", "введите букву"), letter)
         self.after_scoring(f"the move «{letter}»", bucks)
 
     def buy(self, position):

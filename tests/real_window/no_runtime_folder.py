@@ -45,8 +45,9 @@ def cue_played(game, cue, count, after):
 def whole_game(game, case):
     """After the first word: the wrong word said, then two moves. The tab order is «новое
     слово», the word field, «ход», «скажу слово», «куплю букву»; a button keeps the focus
-    while its box is open. The moves' letters are in no word of the list (ё is spelt е
-    there), so no move can solve the word and bring a box of its own."""
+    while its box is open. The moves' letters are Latin ones, in no word of the list, so
+    no move can solve the word and bring a box of its own; and they are in the keyboard
+    map, which xdotool types without remapping a key (kvarlin_harness.replies)."""
     press(game, "Tab", "Tab", "Tab", "Return")  # «скажу слово»
     box = x_boxes.wait_box(game, GAME_BOX, f"{case}: «скажу слово»")
     x_boxes.answer(game, box, "xyz")
@@ -54,7 +55,7 @@ def whole_game(game, case):
     box = x_boxes.wait_box(game, GAME_BOX, f"{case}: the wrong word's cue")
     x_boxes.answer(game, box)
     press(game, "shift+Tab")  # «ход»
-    for count, letter in enumerate(("ё", "q"), start=1):
+    for count, letter in enumerate(("q", "z"), start=1):
         press(game, "Return")
         cue_played(game, "sound.wav", count, f"{case}: «ход»")
         box = x_boxes.wait_box(game, LETTER_BOX, f"{case}: «ход»")
