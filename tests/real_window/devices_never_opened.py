@@ -7,7 +7,7 @@ import re
 import shutil
 import sys
 
-from kvarlin_harness import CheckFailed, Session, main, pointer, replies, x11
+from kvarlin_harness import CheckFailed, Session, main, x11
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.traced import TracedGame
 
@@ -36,7 +36,7 @@ def plant(path, kind):
 
 
 def new_word(game, case):
-    pointer.click(game, "новое слово")
+    game.click("новое слово")
     return game.box(after=f"«новое слово» ({case}): the game hangs", seconds=SOON)
 
 
@@ -80,9 +80,9 @@ def check(program_dir):
         game = TracedGame(session, CALLS)
         game.frame()
         new_word(game, case).answer()  # then new.wav
-        pointer.click(game, "ход")  # sound.wav, then the letter box
+        game.click("ход")  # sound.wav, then the letter box
         letter_box = game.box(after=f"«ход» ({case}): the game hangs", seconds=SOON)
-        replies.answer(letter_box, "о")
+        letter_box.answer("о")
         status = game.press_until_ended("Escape", 8)
         if status != 0:
             raise CheckFailed(f"{case}: exit status {status}")

@@ -3,7 +3,7 @@ Esc) leaves the program directory as it was and writes nothing of its own into H
 TMPDIR or the runtime directory."""
 import sys
 
-from kvarlin_harness import CheckFailed, Session, main, pointer, replies, wait_for
+from kvarlin_harness import CheckFailed, Session, main, wait_for
 from kvarlin_harness.game import Game
 from kvarlin_harness.written import check_nothing_written, listing, start_desktop_apart
 
@@ -41,19 +41,19 @@ class Player:
             self.new_word()
 
     def new_word(self):
-        pointer.click(self.game, "новое слово")
+        self.game.click("новое слово")
         self.box("«новое слово»", "В слове ").answer()
 
     def move(self, letter):
-        pointer.click(self.game, "ход")
+        self.game.click("ход")
         bucks = self.game.line("bucks")
-        replies.answer(self.box("«ход»", "введите букву"), letter)
+        self.box("«ход»", "введите букву").answer(letter)
         self.after_scoring(f"the move «{letter}»", bucks)
 
     def buy(self, position):
         """The price's question (or the bankruptcy's box); then, but for a bankruptcy, the
         position's box (or the one saying the bucks are short, after its cue)."""
-        pointer.click(self.game, "куплю букву")
+        self.game.click("куплю букву")
         first = self.box("«куплю букву»")
         said = first.text()
         first.answer()
@@ -75,7 +75,7 @@ class Player:
         """A wrong word in Latin letters, which xdotool types through the keyboard map as it
         is (a Russian word it types by mapping each letter in, which a slow game may read
         after the map is undone). Its box follows its cue."""
-        pointer.click(self.game, "скажу слово")
+        self.game.click("скажу слово")
         self.box("«скажу слово»", "Слово").answer("xyz")
         self.box("the wrong word «xyz»", "Вы ошиблись.").answer()
 

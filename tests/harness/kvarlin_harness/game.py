@@ -11,6 +11,11 @@ WORD_FIELD = "слово"
 LINES = {"bucks": "буксы", "moves": "оставшиеся ходы", "rank": "звание"}
 
 
+def typable(reply):
+    """True when xdotool types the reply from the keyboard map's own keys."""
+    return all(32 < ord(char) < 127 for char in reply)
+
+
 def path_of(node):
     return node.path
 
@@ -63,12 +68,32 @@ class Box:
 
     def answer(self, reply=None, seconds=15):
         """Types the reply (if any) into the box, presses Return, and waits until the box
-        has closed."""
+        has closed. xdotool types a letter that the X server's keyboard map lacks (every
+        Cyrillic one: Xvfb's map is the US one) by mapping it onto a spare key, pressing
+        that key and undoing the map; a game slowed by a loaded machine reads the key after
+        the map is undone, and the letter is lost. Such a reply is put into the box's entry
+        through the accessibility bus instead (its editable text) and read back from there;
+        Return is pressed on the keyboard as a player presses it."""
+        if reply and not typable(reply):
+            self.set_entry(reply, seconds)
+            reply_typed = None
+        else:
+            reply_typed = reply
         self.take_keyboard()
-        if reply:
-            x11.type_text(reply)
+        if reply_typed:
+            x11.type_text(reply_typed)
         x11.press("Return")
         self.wait_closed(seconds, f"{self}, answered with «{reply or ''}», to close")
+
+    def set_entry(self, reply, seconds=15):
+        entries = [node for node in reader.descendants(self.node)
+                   if node.getRole() in reader.TEXT_ROLES]
+        if len(entries) != 1:
+            raise CheckFailed(f"{self} has {len(entries)} entries, not one, for «{reply}»")
+        if not entries[0].queryEditableText().setTextContents(reply):
+            raise CheckFailed(f"the entry of {self} refused the reply «{reply}»")
+        wait_for(f"the entry of {self} to read «{reply}»", seconds,
+                 lambda: reader.text_of(entries[0]) == reply)
 
 
 class Game:
