@@ -7,10 +7,12 @@
 #include "ui/qt/cue_input_gate.h"
 #include "ui/qt/key_owners.h"
 #include "ui/qt/result_teller.h"
+#include "ui/qt/window_layout.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -57,6 +59,9 @@ protected:
 
 private:
     void BuildControls();
+    // Makes the control of `row` in the client area, as the member of its role.
+    QWidget* MakeControl(const ControlLayout& row);
+    QWidget* ControlFor(Role role) const;
     void BuildMenu();
     // Runs one handler of the game to its end; none starts while another runs.
     void Handle(const std::function<void()>& handler);
@@ -109,6 +114,8 @@ private:
     QPushButton* moveButton_ = nullptr;
     QPushButton* sayWordButton_ = nullptr;
     QPushButton* buyLetterButton_ = nullptr;
+    // The same controls, by their roles.
+    std::array<QWidget*, kControlCount> controls_{};
     // The key press last acted on, to know it again as it travels on to the parents.
     const QEvent* lastKey_ = nullptr;
     quint64 lastKeyTime_ = 0;
