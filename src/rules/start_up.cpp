@@ -1,3 +1,4 @@
+#include "base/utf8.h"
 #include "rules/game.h"
 #include "rules/look.h"
 #include "rules/texts.h"
@@ -52,7 +53,9 @@ void Game::LoadWordList() {
         state_.wordList = std::move(loaded.list);
         return;
     }
-    view_.Message(WordFileProblemText(loaded, kWordFileName));
+    const WordListProblemBox box = WordListProblemBoxTexts(
+        loaded, kWordFileName, FromUtf8Readably(host_.ProgramDirectory().string()));
+    view_.MessageWithHelp(box.problem, box.whole);
     EndProgram(1);
 }
 

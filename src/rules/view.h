@@ -47,6 +47,10 @@ public:
 
     // Modal boxes, all titled "Игра", without icons. Ask offers Yes and No only.
     virtual void Message(std::u32string_view text) = 0;
+    // An OK box like Message whose text goes on with help for the player: it shows `whole`,
+    // which is `text` and the help after it (the start-up's box of a word list that cannot
+    // serve, whose help names the program's folder). The transcripts record `text` alone.
+    virtual void MessageWithHelp(std::u32string_view text, std::u32string_view whole) = 0;
     virtual Answer Ask(std::u32string_view text) = 0;
     // The empty text when the player cancels or confirms an empty entry.
     virtual std::u32string Input(std::u32string_view prompt, InputTitle title) = 0;

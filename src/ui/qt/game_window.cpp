@@ -22,7 +22,7 @@
 namespace kvarlin {
 
 GameWindow::GameWindow(Host& host, CuePlayer& cues, RandomSource& random)
-    : cues_(cues), programDir_(host.ProgramDirectory()), game_(*this, host, *this, random),
+    : cues_(cues), game_(*this, host, *this, random),
       gate_(*this, OpenBox, [this] { Handle([this] { game_.Unload(); }); }) {
     setWindowTitle(QString::fromStdU32String(WindowCaption()));
     // A frame of one fixed size: minimise and close, no maximise, no resizing.
@@ -120,9 +120,7 @@ void GameWindow::BuildMenu() {
 }
 
 bool GameWindow::Load() {
-    startingUp_ = true;
     Handle([this] { game_.Load(); });
-    startingUp_ = false;
     // The focus goes to the first control in tab order that can take it.
     newWordButton_->setFocus();
     return !Ended();

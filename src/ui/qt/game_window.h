@@ -13,7 +13,6 @@
 #include <QPointer>
 
 #include <array>
-#include <filesystem>
 #include <functional>
 
 class QLabel;
@@ -95,6 +94,7 @@ private:
     void ShowMoveButton(bool shown) override;
     void EnableMoveButton(bool enabled) override;
     void Message(std::u32string_view text) override;
+    void MessageWithHelp(std::u32string_view text, std::u32string_view whole) override;
     Answer Ask(std::u32string_view text) override;
     std::u32string Input(std::u32string_view prompt, InputTitle title) override;
     void Beep() override;
@@ -102,8 +102,6 @@ private:
     void SetFieldFont(double points, bool bold) override;
 
     CuePlayer& cues_;
-    // The folder the game looks for words.dat in, for the start-up's box.
-    std::filesystem::path programDir_;
     Game game_;
     QWidget* client_ = nullptr;
     QLabel* bucksLine_ = nullptr;
@@ -127,7 +125,6 @@ private:
     ResultTeller teller_;
     std::function<void()> beep_;
     bool busy_ = false;
-    bool startingUp_ = false;
     KeyOwners keyOwners_;
     CueInputGate gate_;
 };

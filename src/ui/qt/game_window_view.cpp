@@ -4,7 +4,6 @@
 #include "ui/qt/window_layout.h"
 #include "ui/qt/word_field.h"
 
-#include "base/utf8.h"
 #include "rules/texts.h"
 
 #include <QApplication>
@@ -78,15 +77,10 @@ void GameWindow::Message(std::u32string_view text) {
         return;
     }
     gate_.BoxOpens();
-    if (startingUp_) {
-        // The only box of the start-up: a word list that cannot serve. It also says where
-        // the game looked and what helps.
-        const std::u32string told = std::u32string(text) + U"\r\n\r\n" +
-                                    WordListHelpText(FromUtf8Readably(programDir_.string()));
-        ShowMessageBox(BoxOwnerOfWindow(), ToQString(told));
-        return;
-    }
     ShowMessageBox(BoxOwnerOfWindow(), ToQString(text));
+}
+void GameWindow::MessageWithHelp(std::u32string_view /*text*/, std::u32string_view whole) {
+    Message(whole);
 }
 Answer GameWindow::Ask(std::u32string_view text) {
     if (Ended()) {
