@@ -32,7 +32,7 @@ public:
     virtual void WriteMovesLine(std::int16_t movesLeft) = 0;
     virtual void WriteRankLine(std::u32string_view rank) = 0;
 
-    // The word field (Text1): reading gives exactly the text last written.
+    // The word field: reading gives exactly the text last written.
     virtual std::u32string ReadField() = 0;
     virtual void WriteField(std::u32string_view text) = 0;
     virtual bool IsFieldVisible() = 0;
@@ -41,7 +41,7 @@ public:
     virtual void FocusField() = 0; // only while the field is visible
     virtual Caret ReadCaret() = 0;
 
-    // The move button (Command2).
+    // The move button, «ход».
     virtual void ShowMoveButton(bool shown) = 0;
     virtual void EnableMoveButton(bool enabled) = 0;
 
