@@ -83,7 +83,7 @@ constexpr const ControlLayout& ControlOf(const WindowLayout& layout, Role role) 
             return control;
         }
     }
-    return layout.controls[0]; // never: the table has a row for each role (window_layout.cpp)
+    return layout.controls[0]; // never: the table has a row for each role, as it checks
 }
 inline QSize ClientPixels(const WindowLayout& layout) {
     return {Px(layout.clientWidth), Px(layout.clientHeight)};
