@@ -29,10 +29,6 @@ namespace {
 
 using namespace kvarlin;
 
-QString Text(std::u32string_view text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The text a status line shows at the first frame.
 std::u32string FirstText(Role role) {
     switch (role) {
@@ -55,7 +51,7 @@ int main(int argc, char** argv) {
     }
     const WindowLayout& layout = GameWindowLayout();
     QMainWindow window;
-    window.setWindowTitle(Text(WindowCaption()));
+    window.setWindowTitle(ToQt(WindowCaption()));
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint);
@@ -75,7 +71,7 @@ int main(int argc, char** argv) {
             control = new QLineEdit(client);
             break;
         case Kind::Button:
-            control = new QPushButton(Text(row.caption), client);
+            control = new QPushButton(ToQt(row.caption), client);
             break;
         }
         PlaceControl(*control, row);
@@ -94,7 +90,7 @@ int main(int argc, char** argv) {
     for (const ControlLayout& row : layout.controls) {
         QWidget* control = controls[static_cast<std::size_t>(row.role)];
         if (auto* line = qobject_cast<QLabel*>(control)) {
-            line->setText(Text(FirstText(row.role)));
+            line->setText(ToQt(FirstText(row.role)));
             line->adjustSize();
         } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
             field->setReadOnly(true);
@@ -112,9 +108,13 @@ int main(int argc, char** argv) {
     move->hide();
     move->setEnabled(false);
 
-    QMenu* help = window.menuBar()->addMenu(Text(kHelpMenu));
-    help->addAction(Text(kAboutItem))->setShortcut(QKeySequence(Qt::Key_F1));
-    help->addAction(Text(kKeysItem));
+    QMenu* help = window.menuBar()->addMenu(ToQt(layout.menu.caption));
+    for (const MenuItemLayout& item : layout.menu.items) {
+        QAction* action = help->addAction(ToQt(item.caption));
+        if (item.shortcut != Qt::Key_unknown) {
+            action->setShortcut(QKeySequence(item.shortcut));
+        }
+    }
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);
     controls[static_cast<std::size_t>(layout.tabOrder[0])]->setFocus();
     window.show();

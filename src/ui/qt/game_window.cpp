@@ -76,9 +76,7 @@ QWidget* GameWindow::MakeControl(const ControlLayout& row) {
         return member;
     };
     const auto button = [this, &row](QPushButton*& member) {
-        member = new QPushButton(
-            QString::fromUcs4(row.caption.data(), static_cast<qsizetype>(row.caption.size())),
-            client_);
+        member = new QPushButton(ToQt(row.caption), client_);
         // Enter presses the focused button, as Space does; no button is a default one.
         member->setAutoDefault(true);
         return member;
@@ -110,13 +108,22 @@ QWidget* GameWindow::ControlFor(Role role) const {
 }
 
 void GameWindow::BuildMenu() {
-    QMenu* help = menuBar()->addMenu(QString::fromStdU32String(kHelpMenu));
+    const MenuLayout& menu = GameWindowLayout().menu;
+    QMenu* help = menuBar()->addMenu(ToQt(menu.caption));
     NameForScreenReaders(*menuBar(), *help->menuAction());
-    QAction* about = help->addAction(QString::fromStdU32String(kAboutItem));
-    about->setShortcut(QKeySequence(Qt::Key_F1));
-    QAction* keys = help->addAction(QString::fromStdU32String(kKeysItem));
-    connect(about, &QAction::triggered, this, [this] { Handle([this] { ShowAboutBox(*this); }); });
-    connect(keys, &QAction::triggered, this, [this] { Handle([this] { ShowKeysBox(*this); }); });
+    for (const MenuItemLayout& item : menu.items) {
+        QAction* action = help->addAction(ToQt(item.caption));
+        if (item.shortcut != Qt::Key_unknown) {
+            action->setShortcut(QKeySequence(item.shortcut));
+        }
+        if (item.item == MenuItem::About) {
+            connect(action, &QAction::triggered, this,
+                    [this] { Handle([this] { ShowAboutBox(*this); }); });
+        } else {
+            connect(action, &QAction::triggered, this,
+                    [this] { Handle([this] { ShowKeysBox(*this); }); });
+        }
+    }
 }
 
 bool GameWindow::Load() {

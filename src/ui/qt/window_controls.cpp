@@ -10,13 +10,10 @@ namespace kvarlin {
 void PlaceControl(QWidget& control, const ControlLayout& row) {
     control.setGeometry(Pixels(row.place));
     if (!row.accessibleName.empty()) {
-        control.setAccessibleName(QString::fromUcs4(
-            row.accessibleName.data(), static_cast<qsizetype>(row.accessibleName.size())));
+        control.setAccessibleName(ToQt(row.accessibleName));
     }
     if (!row.accessibleDescription.empty()) {
-        control.setAccessibleDescription(
-            QString::fromUcs4(row.accessibleDescription.data(),
-                              static_cast<qsizetype>(row.accessibleDescription.size())));
+        control.setAccessibleDescription(ToQt(row.accessibleDescription));
     }
     if (auto* line = qobject_cast<QLabel*>(&control)) {
         line->setAlignment(Qt::AlignCenter);

@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <array>
 #include <cstddef>
@@ -63,9 +64,23 @@ struct ControlLayout {
 
 inline constexpr std::size_t kControlCount = 8;
 
-// The window below its menu bar: the client area's size and colours, and its controls in
-// the order they are made, which is the order a screen reader lists them in.
+// The menu bar's one menu, «?», and its items in their order; its name for a screen reader
+// is given where the screen reader's names are (reader_names.h).
+enum class MenuItem { About, Keys };
+struct MenuItemLayout {
+    MenuItem item;
+    std::u32string_view caption;
+    Qt::Key shortcut; // Qt::Key_unknown for none
+};
+struct MenuLayout {
+    std::u32string_view caption;
+    std::array<MenuItemLayout, 2> items;
+};
+
+// The window: its menu, and below the menu bar the client area's size and colours, and its
+// controls in the order they are made, which is the order a screen reader lists them in.
 struct WindowLayout {
+    MenuLayout menu;
     int clientWidth;
     int clientHeight;
     Element clientColours;
@@ -73,6 +88,11 @@ struct WindowLayout {
     // Where Tab goes, from the first control that takes the focus.
     std::array<Role, 5> tabOrder;
 };
+
+// A text of the layout as Qt shows it.
+inline QString ToQt(std::u32string_view text) {
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The layout the game's window is built from (window_layout.cpp).
 const WindowLayout& GameWindowLayout();

@@ -8,6 +8,9 @@ namespace kvarlin {
 // The window's layout, written once: the game's window is built from it, the benchmarks'
 // floor window too, and the tests read places and sizes from it.
 inline constexpr WindowLayout kWindowLayout = {
+    .menu = {kHelpMenu,
+             {{{MenuItem::About, kAboutItem, Qt::Key_F1},
+               {MenuItem::Keys, kKeysItem, Qt::Key_unknown}}}},
     .clientWidth = 4680,
     .clientHeight = 3150,
     .clientColours = Element::Window,
