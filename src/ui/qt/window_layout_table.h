@@ -5,72 +5,40 @@
 
 namespace kvarlin {
 
+// A status line, read by its text; its description tells which line it is.
+constexpr ControlLayout StatusLineRow(Role role, std::u32string_view description, TwipRect place,
+                                      Element colours) {
+    return {role, Kind::StatusLine, {}, {}, description, place, colours};
+}
+// The word field, read by its name and description, and its text whole.
+constexpr ControlLayout WordFieldRow(std::u32string_view name, std::u32string_view description,
+                                     TwipRect place, Element colours) {
+    return {Role::WordField, Kind::WordField, {}, name, description, place, colours};
+}
+// A button, read by its caption.
+constexpr ControlLayout ButtonRow(Role role, std::u32string_view caption, TwipRect place) {
+    return {role, Kind::Button, caption, caption, {}, place, std::nullopt};
+}
+
 // The window's layout, written once: the game's window is built from it, the benchmarks'
 // floor window too, and the tests read places and sizes from it.
 inline constexpr WindowLayout kWindowLayout = {
-    .menu = {kHelpMenu,
-             {{{MenuItem::About, kAboutItem, Qt::Key_F1},
-               {MenuItem::Keys, kKeysItem, Qt::Key_unknown}}}},
+    .menu = {.caption = kHelpMenu,
+             .items = {{{MenuItem::About, kAboutItem, Qt::Key_F1},
+                        {MenuItem::Keys, kKeysItem, Qt::Key_unknown}}}},
     .clientWidth = 4680,
     .clientHeight = 3150,
     .clientColours = Element::Window,
     .controls = {{
-        {Role::RankLine,
-         Kind::StatusLine,
-         {},
-         {},
-         kRankLineDescription,
-         {562, 283, 75, 195},
-         Element::Label3},
-        {Role::MovesLine,
-         Kind::StatusLine,
-         {},
-         {},
-         kMovesLineDescription,
-         {2340, 283, 75, 195},
-         Element::Label2},
-        {Role::BucksLine,
-         Kind::StatusLine,
-         {},
-         {},
-         kBucksLineDescription,
-         {562, 567, 75, 195},
-         Element::Label1},
-        {Role::WordField,
-         Kind::WordField,
-         {},
-         kWordFieldName,
-         kWordFieldDescription,
-         {240, 907, 4212, 567},
-         Element::Field},
-        {Role::MoveButton,
-         Kind::Button,
-         kMoveButton,
-         kMoveButton,
-         {},
-         {1778, 1701, 1134, 283},
-         std::nullopt},
-        {Role::NewWordButton,
-         Kind::Button,
-         kNewWordButton,
-         kNewWordButton,
-         {},
-         {120, 2268, 1417, 283},
-         std::nullopt},
-        {Role::BuyLetterButton,
-         Kind::Button,
-         kBuyLetterButton,
-         kBuyLetterButton,
-         {},
-         {1680, 2268, 1417, 283},
-         std::nullopt},
-        {Role::SayWordButton,
-         Kind::Button,
-         kSayWordButton,
-         kSayWordButton,
-         {},
-         {3240, 2268, 1417, 283},
-         std::nullopt},
+        StatusLineRow(Role::RankLine, kRankLineDescription, {562, 283, 75, 195}, Element::Label3),
+        StatusLineRow(Role::MovesLine, kMovesLineDescription, {2340, 283, 75, 195},
+                      Element::Label2),
+        StatusLineRow(Role::BucksLine, kBucksLineDescription, {562, 567, 75, 195}, Element::Label1),
+        WordFieldRow(kWordFieldName, kWordFieldDescription, {240, 907, 4212, 567}, Element::Field),
+        ButtonRow(Role::MoveButton, kMoveButton, {1778, 1701, 1134, 283}),
+        ButtonRow(Role::NewWordButton, kNewWordButton, {120, 2268, 1417, 283}),
+        ButtonRow(Role::BuyLetterButton, kBuyLetterButton, {1680, 2268, 1417, 283}),
+        ButtonRow(Role::SayWordButton, kSayWordButton, {3240, 2268, 1417, 283}),
     }},
     // «новое слово», the word field, «ход», «скажу слово», «куплю букву».
     .tabOrder = {Role::NewWordButton, Role::WordField, Role::MoveButton, Role::SayWordButton,
