@@ -1,11 +1,16 @@
 // The floor for the game's start-up: the game's own widget tree with no game in it, no
 // word list and no sound. A QMainWindow with a «?» menu of two items, three coloured
-// labels, a bold 14 pt line edit and four push buttons, placed, coloured and hidden as the
-// game's window is at its first frame.
+// labels, a bold line edit and four push buttons, made from the window's own layout table
+// and start-up's colours and font, and placed, coloured and hidden as the game's window is
+// at its first frame.
 //   kvarlin-floor-window                the floor
 //   kvarlin-floor-window --theme-icon   the floor and a window icon looked up in the icon
 //                                       themes, as the game once did
 #include "app/app_id.h"
+#include "rules/game_numbers.h"
+#include "rules/look.h"
+#include "rules/texts.h"
+#include "ui/qt/window_layout.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -16,25 +21,24 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <array>
 #include <cstring>
+#include <string>
 
 namespace {
 
-// Twips to pixels at 96 dpi, as the game places its controls.
-constexpr int Px(int twips) {
-    return (twips * 2 + 15) / 30;
-}
-QRect Twips(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
+using namespace kvarlin;
 
-void Colour(QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text) {
-    QPalette palette = widget->palette();
-    palette.setColor(background, QColor(128, 128, 128));
-    if (text != QPalette::NoRole) {
-        palette.setColor(text, QColor(0, 255, 0));
+// The text a status line shows at the first frame.
+std::u32string FirstText(Role role) {
+    switch (role) {
+    case Role::RankLine:
+        return RankLineText(kStartingRank);
+    case Role::MovesLine:
+        return MovesLineText(kMovesPerWord);
+    default:
+        return BucksLineText(kStartingBucks);
     }
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -45,60 +49,74 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--theme-icon") == 0) {
         QApplication::setWindowIcon(QIcon::fromTheme(QLatin1String(kvarlin::kAppId)));
     }
+    const WindowLayout& layout = GameWindowLayout();
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("\"Кварлин слов\""));
+    window.setWindowTitle(ToQt(WindowCaption()));
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint);
     auto* client = new QWidget(&window);
-    client->setFixedSize(Px(4680), Px(3150));
+    client->setFixedSize(ClientPixels(layout));
     client->setAutoFillBackground(true);
     window.setCentralWidget(client);
-    Colour(client, QPalette::Window, QPalette::WindowText);
 
-    const auto label = [client](QRect place, const QString& text) {
-        auto* l = new QLabel(client);
-        l->setGeometry(place);
-        l->setAlignment(Qt::AlignCenter);
-        l->setAutoFillBackground(true);
-        Colour(l, QPalette::Window, QPalette::WindowText);
-        l->setText(text);
-        l->adjustSize();
-    };
-    label(Twips(562, 283, 75, 195), QStringLiteral("играет: новичок"));
-    label(Twips(2340, 283, 75, 195), QStringLiteral("ход: 10"));
-    label(Twips(562, 567, 75, 195), QStringLiteral("у вас 10 буксов"));
-
-    auto* field = new QLineEdit(client);
-    field->setGeometry(Twips(240, 907, 4212, 567));
-    field->setAlignment(Qt::AlignCenter);
-    field->setReadOnly(true);
-    Colour(field, QPalette::Base, QPalette::NoRole);
-    QFont font = field->font();
-    font.setPointSizeF(14);
-    font.setBold(true);
-    field->setFont(font);
-    field->setEnabled(false);
-    field->hide();
-
-    const auto button = [client](const QString& caption, QRect place) {
-        auto* b = new QPushButton(caption, client);
-        b->setGeometry(place);
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* move = button(QStringLiteral("ход"), Twips(1778, 1701, 1134, 283));
-    QPushButton* next = button(QStringLiteral("новое слово"), Twips(120, 2268, 1417, 283));
-    button(QStringLiteral("куплю букву"), Twips(1680, 2268, 1417, 283));
-    button(QStringLiteral("скажу слово"), Twips(3240, 2268, 1417, 283));
+    std::array<QWidget*, kControlCount> controls{};
+    for (const ControlLayout& row : layout.controls) {
+        QWidget* control = nullptr;
+        switch (row.kind) {
+        case Kind::StatusLine:
+            control = new QLabel(client);
+            break;
+        case Kind::WordField:
+            control = new QLineEdit(client);
+            break;
+        case Kind::Button:
+            control = new QPushButton(ToQt(row.caption), client);
+            break;
+        }
+        PlaceControl(*control, row);
+        controls[static_cast<std::size_t>(row.role)] = control;
+    }
+    // Start-up's colours and font, on the controls whose colours they are.
+    for (const StartColour& start : kStartColours) {
+        QWidget* target = start.element == layout.clientColours ? client : nullptr;
+        for (const ControlLayout& row : layout.controls) {
+            if (row.colours == start.element) {
+                target = controls[static_cast<std::size_t>(row.role)];
+            }
+        }
+        ColourControl(*target, start.element, start.part, start.colour);
+    }
+    for (const ControlLayout& row : layout.controls) {
+        QWidget* control = controls[static_cast<std::size_t>(row.role)];
+        if (auto* line = qobject_cast<QLabel*>(control)) {
+            line->setText(ToQt(FirstText(row.role)));
+            line->adjustSize();
+        } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
+            field->setReadOnly(true);
+            QFont font = field->font();
+            font.setPointSizeF(kFieldFontPoints);
+            font.setBold(kFieldFontBold);
+            field->setFont(font);
+            field->setEnabled(false);
+            field->hide();
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            button->setAutoDefault(false);
+        }
+    }
+    QWidget* move = controls[static_cast<std::size_t>(Role::MoveButton)];
     move->hide();
     move->setEnabled(false);
 
-    QMenu* help = window.menuBar()->addMenu(QStringLiteral("?"));
-    help->addAction(QStringLiteral("о игре"))->setShortcut(QKeySequence(Qt::Key_F1));
-    help->addAction(QStringLiteral("горячие клавиши"));
+    QMenu* help = window.menuBar()->addMenu(ToQt(layout.menu.caption));
+    for (const MenuItemLayout& item : layout.menu.items) {
+        QAction* action = help->addAction(ToQt(item.caption));
+        if (item.shortcut != Qt::Key_unknown) {
+            action->setShortcut(QKeySequence(item.shortcut));
+        }
+    }
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    next->setFocus();
+    controls[static_cast<std::size_t>(layout.tabOrder[0])]->setFocus();
     window.show();
     return QApplication::exec();
 }

@@ -1,4 +1,6 @@
+#include "base/utf8.h"
 #include "rules/game.h"
+#include "rules/look.h"
 #include "rules/texts.h"
 #include "wordlist/word_list_load.h"
 
@@ -16,14 +18,11 @@ void Game::Load() {
         EndProgram(0);
         return;
     }
-    view_.SetColour(Element::Window, ColourPart::Background, 128, 128, 128);
-    view_.SetColour(Element::Window, ColourPart::Text, 0, 255, 0);
-    view_.SetColour(Element::Field, ColourPart::Background, 128, 128, 128);
-    for (const Element label : {Element::Label1, Element::Label2, Element::Label3}) {
-        view_.SetColour(label, ColourPart::Background, 128, 128, 128);
-        view_.SetColour(label, ColourPart::Text, 0, 255, 0);
+    for (const StartColour& start : kStartColours) {
+        view_.SetColour(start.element, start.part, start.colour.red, start.colour.green,
+                        start.colour.blue);
     }
-    view_.SetFieldFont(14, true);
+    view_.SetFieldFont(kFieldFontPoints, kFieldFontBold);
     HideWordAndResetCounters();
     LoadWordList();
 }
@@ -54,7 +53,9 @@ void Game::LoadWordList() {
         state_.wordList = std::move(loaded.list);
         return;
     }
-    view_.Message(WordFileProblemText(loaded, kWordFileName));
+    const WordListProblemBox box = WordListProblemBoxTexts(
+        loaded, kWordFileName, FromUtf8Readably(host_.ProgramDirectory().string()));
+    view_.MessageWithHelp(box.problem, box.whole);
     EndProgram(1);
 }
 

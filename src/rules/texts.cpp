@@ -132,24 +132,28 @@ std::u32string RankReportText(std::u32string_view rank) {
     return U"Вы " + std::u32string(rank) + U"!";
 }
 
-std::u32string WordFileProblemText(const LoadedWordList& loaded, std::u32string_view fileName) {
+WordListProblemBox WordListProblemBoxTexts(const LoadedWordList& loaded,
+                                           std::u32string_view fileName,
+                                           std::u32string_view folder) {
+    WordListProblemBox box;
     switch (loaded.problem) {
     case LoadProblem::Unread:
-        return ReadProblemText(loaded.read, fileName);
-    case LoadProblem::BadGroup:
-        return BadGroupText(fileName);
-    case LoadProblem::CannotServe:
-        return ListFaultText(loaded.verdict, loaded.report.lines, fileName);
-    case LoadProblem::None:
+        box.problem = ReadProblemText(loaded.read, fileName);
         break;
+    case LoadProblem::BadGroup:
+        box.problem = BadGroupText(fileName);
+        break;
+    case LoadProblem::CannotServe:
+        box.problem = ListFaultText(loaded.verdict, loaded.report.lines, fileName);
+        break;
+    case LoadProblem::None:
+        return box;
     }
-    return {};
-}
-
-std::u32string WordListHelpText(std::u32string_view folder) {
-    return U"Игра ищет список слов words.dat в своей папке:\r\n" + std::u32string(folder) +
-           U"\r\n\r\nПереустановите игру, чтобы вернуть её список слов,\r\n"
-           U"или положите свой список в копию папки игры (как — в «man kvarlin»).";
+    box.whole = box.problem + U"\r\n\r\nИгра ищет список слов words.dat в своей папке:\r\n" +
+                std::u32string(folder) +
+                U"\r\n\r\nПереустановите игру, чтобы вернуть её список слов,\r\n"
+                U"или положите свой список в копию папки игры (как — в «man kvarlin»).";
+    return box;
 }
 
 std::string NoDisplayText(std::string_view triedInRussian, std::string_view triedInEnglish) {

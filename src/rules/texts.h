@@ -102,12 +102,17 @@ inline constexpr char32_t kKeysText[] =
     U"f2- ход\r\nf3- буксы\r\nf5- уровень\r\nctrl- переход к текстовому окну";
 
 // --- start-up ---
-// Why the word list `fileName` cannot serve: «Не найден файл со словами words.dat.» and
-// the rest; empty for a list that was loaded.
-std::u32string WordFileProblemText(const LoadedWordList& loaded, std::u32string_view fileName);
-// What the window's box adds below that for the player: the folder the game looked in, and
-// what helps.
-std::u32string WordListHelpText(std::u32string_view folder);
+// The box of a word list `fileName` that cannot serve. `problem` says why: «Не найден файл
+// со словами words.dat.» and the rest (empty for a list that was loaded). `whole` is what
+// the player reads in the box: the problem, then the folder the game looked in, `folder`,
+// and what helps.
+struct WordListProblemBox {
+    std::u32string problem;
+    std::u32string whole;
+};
+WordListProblemBox WordListProblemBoxTexts(const LoadedWordList& loaded,
+                                           std::u32string_view fileName,
+                                           std::u32string_view folder);
 
 // --- on standard error, before there is a window to show a box: UTF-8, as written there ---
 // The words that a list of the displays tried is put together with, in one language.

@@ -32,7 +32,7 @@ public:
     virtual void WriteMovesLine(std::int16_t movesLeft) = 0;
     virtual void WriteRankLine(std::u32string_view rank) = 0;
 
-    // The word field (Text1): reading gives exactly the text last written.
+    // The word field: reading gives exactly the text last written.
     virtual std::u32string ReadField() = 0;
     virtual void WriteField(std::u32string_view text) = 0;
     virtual bool IsFieldVisible() = 0;
@@ -41,12 +41,16 @@ public:
     virtual void FocusField() = 0; // only while the field is visible
     virtual Caret ReadCaret() = 0;
 
-    // The move button (Command2).
+    // The move button, «ход».
     virtual void ShowMoveButton(bool shown) = 0;
     virtual void EnableMoveButton(bool enabled) = 0;
 
     // Modal boxes, all titled "Игра", without icons. Ask offers Yes and No only.
     virtual void Message(std::u32string_view text) = 0;
+    // An OK box like Message whose text goes on with help for the player: it shows `whole`,
+    // which is `text` and the help after it (the start-up's box of a word list that cannot
+    // serve, whose help names the program's folder). The transcripts record `text` alone.
+    virtual void MessageWithHelp(std::u32string_view text, std::u32string_view whole) = 0;
     virtual Answer Ask(std::u32string_view text) = 0;
     // The empty text when the player cancels or confirms an empty entry.
     virtual std::u32string Input(std::u32string_view prompt, InputTitle title) = 0;

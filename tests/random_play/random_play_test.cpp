@@ -122,6 +122,7 @@ public:
     void ShowMoveButton(bool shown) override { moveVisible = shown; }
     void EnableMoveButton(bool enabled) override { moveEnabled = enabled; }
     void Message(std::u32string_view) override { Box(); }
+    void MessageWithHelp(std::u32string_view, std::u32string_view) override { Box(); }
     Answer Ask(std::u32string_view text) override {
         Box();
         if (text == kNewGameQuestion) {

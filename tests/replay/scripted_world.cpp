@@ -89,6 +89,11 @@ void ScriptedView::EnableMoveButton(bool enabled) {
 void ScriptedView::Message(std::u32string_view text) {
     out_.Line("message " + QuotedUtf8(text) + " title " + Quote(kTitle));
 }
+// The help after the text names the scenario's program directory, a new temporary folder
+// at each run: the transcript records the rules' text before it.
+void ScriptedView::MessageWithHelp(std::u32string_view text, std::u32string_view /*whole*/) {
+    Message(text);
+}
 Answer ScriptedView::Ask(std::u32string_view text) {
     if (answers_.yesNo.empty()) {
         throw ScenarioError("a Yes/No box asks " + QuotedUtf8(text) +

@@ -52,6 +52,7 @@ public:
     void ShowMoveButton(bool shown) override;
     void EnableMoveButton(bool enabled) override;
     void Message(std::u32string_view text) override;
+    void MessageWithHelp(std::u32string_view text, std::u32string_view whole) override;
     Answer Ask(std::u32string_view text) override;
     std::u32string Input(std::u32string_view prompt, InputTitle title) override;
     void Beep() override;

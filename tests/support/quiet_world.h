@@ -35,6 +35,10 @@ public:
         ++messages;
         lastMessage = text;
     }
+    void MessageWithHelp(std::u32string_view text, std::u32string_view whole) override {
+        Message(text);
+        lastWhole = whole;
+    }
     Answer Ask(std::u32string_view) override { return answer; }
     std::u32string Input(std::u32string_view, InputTitle) override {
         if (replies.empty()) {
@@ -55,6 +59,7 @@ public:
     bool visible = false;
     int messages = 0;
     std::u32string lastMessage;
+    std::u32string lastWhole; // of a box with help, the text and the help
 };
 
 // The program around a quiet game: its folder, and the end it was asked for. Another copy

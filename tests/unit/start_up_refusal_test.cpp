@@ -1,5 +1,6 @@
 // A word list that start-up refuses is named in one message box, and the program ends
 // with status 1. Eight lines make lines 0 to 2 the ones a draw can reach.
+#include "base/utf8.h"
 #include "rules/game.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
@@ -50,6 +51,11 @@ TEST(StartUpRefusal, EachFaultOfTheListIsNamed) {
         EXPECT_EQ(host.exitStatus, 1);
         EXPECT_EQ(view.messages, 1);
         EXPECT_EQ(view.lastMessage, c.message) << c.lines.size() << " lines";
+        // The player reads the same, then where the game looked and what helps.
+        const std::u32string folder = FromUtf8Readably(programDir.Path().string());
+        EXPECT_TRUE(view.lastWhole.starts_with(c.message + U"\r\n\r\n"));
+        EXPECT_NE(view.lastWhole.find(U"\r\n" + folder + U"\r\n"), std::u32string::npos);
+        EXPECT_NE(view.lastWhole.find(U"man kvarlin"), std::u32string::npos);
     }
 }
 

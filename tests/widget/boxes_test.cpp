@@ -182,26 +182,30 @@ void BoxesTest::buttonsKeepOneOrderUnderEveryLayout() {
 }
 
 void BoxesTest::boxesOpenBesideTheWord_data() {
-    // Where the window stands on the 800 × 600 offscreen screen.
-    QTest::addColumn<QPoint>("at");
-    QTest::newRow("top left") << QPoint(0, 0);
-    QTest::newRow("middle") << QPoint(244, 150);
-    QTest::newRow("bottom right") << QPoint(488, 367);
-    QTest::newRow("bottom left") << QPoint(0, 367);
+    // Where the window stands on the offscreen screen, as a share of the room the screen
+    // leaves it across and down: 0 at the left or top edge, 1 at the right or bottom edge.
+    QTest::addColumn<QPointF>("share");
+    QTest::newRow("top left") << QPointF(0, 0);
+    QTest::newRow("middle") << QPointF(0.5, 0.4);
+    QTest::newRow("bottom right") << QPointF(1, 1);
+    QTest::newRow("bottom left") << QPointF(0, 1);
 }
 
 // The about box (message, the widest), the price question (Yes/No) and the letter's input
 // box leave the word field and the three status lines in sight, and stay on the screen.
 void BoxesTest::boxesOpenBesideTheWord() {
-    QFETCH(QPoint, at);
+    QFETCH(QPointF, share);
     WindowFixture fixture(kWords);
     GameWindow& window = fixture.Window();
     QVERIFY(window.Load());
-    window.move(at);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.frameGeometry().topLeft(), at);
     const QRect screen = window.screen()->availableGeometry();
+    const QSize room = screen.size() - window.frameGeometry().size();
+    const QPoint at(screen.left() + qRound(share.x() * room.width()),
+                    screen.top() + qRound(share.y() * room.height()));
+    window.move(at);
+    QTRY_COMPARE(window.frameGeometry().topLeft(), at);
 
     std::vector<QRect> places;
     const auto record = [&places](QDialog* box) { places.push_back(box->frameGeometry()); };
@@ -227,7 +231,7 @@ void BoxesTest::boxesOpenBesideTheWord() {
     for (const QRect& box : places) {
         QVERIFY(screen.contains(box));
     }
-    if (at == QPoint(244, 150)) {
+    if (share == QPointF(0.5, 0.4)) {
         // Room below: each box opens just under the window, centred on its width.
         for (const QRect& box : places) {
             QVERIFY(box.top() > window.frameGeometry().bottom());

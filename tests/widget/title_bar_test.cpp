@@ -4,6 +4,7 @@
 #include "ui/qt/cue_wait.h"
 #include "ui/qt/game_window.h"
 #include "ui/qt/title_bar.h"
+#include "ui/qt/window_layout.h"
 #include "ui/qt/word_field.h"
 #include "window_fixture.h"
 
@@ -138,16 +139,19 @@ void TitleBarTest::theWindowKeepsItsClientAreaAndControls() {
     QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("caption"))->text(),
              ToQString(U"\"Кварлин слов\""));
     QCOMPARE(bar->geometry(), QRect(1, 1, window.width() - 2, bar->height()));
-    // Top to bottom: the bar, the menu bar, the client area of 312 x 210, and only the
+    // Top to bottom: the bar, the menu bar, the client area at its size, and only the
     // outline beside them.
+    const WindowLayout& layout = GameWindowLayout();
     QCOMPARE(window.menuBar()->geometry().top(), bar->geometry().bottom() + 1);
     QCOMPARE(window.centralWidget()->geometry(),
-             QRect(1, window.menuBar()->geometry().bottom() + 1, 312, 210));
-    QCOMPARE(window.size(), QSize(314, window.centralWidget()->geometry().bottom() + 2));
+             QRect(QPoint(1, window.menuBar()->geometry().bottom() + 1), ClientPixels(layout)));
+    QCOMPARE(window.size(), QSize(ClientPixels(layout).width() + 2,
+                                  window.centralWidget()->geometry().bottom() + 2));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     // The controls keep their places in the client area.
-    QCOMPARE(window.Field()->geometry(), QRect(16, 60, 281, 38));
-    QCOMPARE(window.SayWordButton()->geometry(), QRect(216, 151, 94, 19));
+    QCOMPARE(window.Field()->geometry(), Pixels(ControlOf(layout, Role::WordField).place));
+    QCOMPARE(window.SayWordButton()->geometry(),
+             Pixels(ControlOf(layout, Role::SayWordButton).place));
 }
 
 void TitleBarTest::closeButtonEndsTheGame() {

@@ -2,6 +2,7 @@
 // its menu, and a start-up without a word list.
 #include "ui/qt/boxes.h"
 #include "ui/qt/game_window.h"
+#include "ui/qt/window_layout.h"
 #include "ui/qt/word_field.h"
 #include "window_fixture.h"
 
@@ -12,6 +13,8 @@
 #include <QWindow>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <utility>
 
 namespace kvarlin::test {
 namespace {
@@ -47,7 +50,8 @@ void WindowStartTest::windowLooksAsDesigned() {
     QCOMPARE(window.windowTitle(), ToQString(U"\"Кварлин слов\""));
     // What the window system is given, and the smoke test reads back from it.
     QCOMPARE(window.windowHandle()->title(), ToQString(U"\"Кварлин слов\""));
-    QCOMPARE(window.centralWidget()->size(), QSize(312, 210));
+    const WindowLayout& layout = GameWindowLayout();
+    QCOMPARE(window.centralWidget()->size(), ClientPixels(layout));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -59,30 +63,52 @@ void WindowStartTest::windowLooksAsDesigned() {
         QCOMPARE(window.size(), size);
     }
 
-    // Twips / 15, rounded: e.g. «ход» at 1778 x 1701 twips is 118.5 x 113.4 pixels.
-    struct Place {
+    // Twips are 15 to a pixel, rounded to the nearest: 7 twips are 0.47 pixels, 8 are 0.53;
+    // 1012 are 67.47, 1013 are 67.53.
+    const std::pair<int, int> rounded[] = {{0, 0},  {7, 0},  {8, 1},     {15, 1},
+                                           {22, 1}, {23, 2}, {1012, 67}, {1013, 68}};
+    for (const auto& [twips, pixels] : rounded) {
+        QCOMPARE(Px(twips), pixels);
+    }
+    // Each control of its role at its place in the layout; the buttons with their captions.
+    struct Shown {
         QWidget* control;
-        QRect pixels;
+        Role role;
         const char32_t* caption;
     };
-    const Place places[] = {
-        {window.Field(), {16, 60, 281, 38}, U""},
-        {window.MoveButton(), {119, 113, 76, 19}, U"ход"},
-        {window.NewWordButton(), {8, 151, 94, 19}, U"новое слово"},
-        {window.BuyLetterButton(), {112, 151, 94, 19}, U"куплю букву"},
-        {window.SayWordButton(), {216, 151, 94, 19}, U"скажу слово"},
+    const Shown shown[] = {
+        {window.Field(), Role::WordField, U""},
+        {window.MoveButton(), Role::MoveButton, U"ход"},
+        {window.NewWordButton(), Role::NewWordButton, U"новое слово"},
+        {window.BuyLetterButton(), Role::BuyLetterButton, U"куплю букву"},
+        {window.SayWordButton(), Role::SayWordButton, U"скажу слово"},
     };
-    for (const Place& place : places) {
-        QCOMPARE(place.control->geometry(), place.pixels);
-        if (auto* button = qobject_cast<QPushButton*>(place.control)) {
-            QCOMPARE(button->text(), ToQString(place.caption));
+    for (const Shown& one : shown) {
+        QCOMPARE(one.control->geometry(), Pixels(ControlOf(layout, one.role).place));
+        if (auto* button = qobject_cast<QPushButton*>(one.control)) {
+            QCOMPARE(button->text(), ToQString(one.caption));
         }
     }
     // Labels keep their top-left corner and take the size of their text.
-    QCOMPARE(window.RankLine()->pos(), QPoint(37, 19));
-    QCOMPARE(window.MovesLine()->pos(), QPoint(156, 19));
-    QCOMPARE(window.BucksLine()->pos(), QPoint(37, 38));
-    QCOMPARE(window.BucksLine()->size(), window.BucksLine()->sizeHint());
+    const std::pair<QLabel*, Role> lines[] = {{window.RankLine(), Role::RankLine},
+                                              {window.MovesLine(), Role::MovesLine},
+                                              {window.BucksLine(), Role::BucksLine}};
+    for (const auto& [line, role] : lines) {
+        QCOMPARE(line->pos(), Pixels(ControlOf(layout, role).place).topLeft());
+        QCOMPARE(line->size(), line->sizeHint());
+    }
+    // Every control lies in the client area, and none covers another: the status lines as
+    // their texts stand now, the rest at their places.
+    const QRect client(QPoint(0, 0), ClientPixels(layout));
+    const QList<QWidget*> controls =
+        window.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), qsizetype{kControlCount});
+    for (QWidget* control : controls) {
+        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+        for (QWidget* other : controls) {
+            QVERIFY(other == control || !other->geometry().intersects(control->geometry()));
+        }
+    }
 
     QCOMPARE(window.NewWordButton()->nextInFocusChain(), window.Field());
     QCOMPARE(window.Field()->nextInFocusChain(), window.MoveButton());

@@ -7,6 +7,7 @@
 #include "ui/qt/key_map.h"
 #include "ui/qt/reader_names.h"
 #include "ui/qt/title_bar.h"
+#include "ui/qt/window_layout.h"
 #include "ui/qt/word_field.h"
 
 #include <QApplication>
@@ -19,23 +20,9 @@
 #include <QPushButton>
 
 namespace kvarlin {
-namespace {
-
-// Places and sizes are given in twips, 1/1440 inch: 15 to a pixel at 96 dpi. They stay in
-// the unit the window's layout was first drawn in, so that each number can be held against
-// that layout as it is (bench/floor_window.cpp places its copy of the window by them). Qt's
-// device-independent pixels are 96 dpi pixels, so high-DPI scaling keeps them right.
-constexpr int Px(int twips) {
-    return (twips * 2 + 15) / 30;
-}
-QRect Twips(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
-
-} // namespace
 
 GameWindow::GameWindow(Host& host, CuePlayer& cues, RandomSource& random)
-    : cues_(cues), programDir_(host.ProgramDirectory()), game_(*this, host, *this, random),
+    : cues_(cues), game_(*this, host, *this, random),
       gate_(*this, OpenBox, [this] { Handle([this] { game_.Unload(); }); }) {
     setWindowTitle(QString::fromStdU32String(WindowCaption()));
     // A frame of one fixed size: minimise and close, no maximise, no resizing.
@@ -57,49 +44,21 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::BuildControls() {
+    const WindowLayout& layout = GameWindowLayout();
     client_ = new QWidget(this);
-    client_->setFixedSize(Px(4680), Px(3150));
+    client_->setFixedSize(ClientPixels(layout));
     client_->setAutoFillBackground(true);
     setCentralWidget(client_);
 
-    const auto label = [this](QRect place) {
-        auto* l = new QLabel(client_);
-        l->setGeometry(place);
-        l->setAlignment(Qt::AlignCenter);
-        l->setAutoFillBackground(true);
-        return l;
-    };
-    rankLine_ = label(Twips(562, 283, 75, 195));
-    movesLine_ = label(Twips(2340, 283, 75, 195));
-    bucksLine_ = label(Twips(562, 567, 75, 195));
-
-    wordField_ = new WordField(client_);
-    wordField_->setGeometry(Twips(240, 907, 4212, 567));
-    wordField_->setAlignment(Qt::AlignCenter);
-    wordField_->setAccessibleName(QString::fromStdU32String(kWordFieldName));
-    wordField_->setAccessibleDescription(QString::fromStdU32String(kWordFieldDescription));
-    // The status lines are read by their texts; the description tells which line is which.
-    bucksLine_->setAccessibleDescription(QString::fromStdU32String(kBucksLineDescription));
-    movesLine_->setAccessibleDescription(QString::fromStdU32String(kMovesLineDescription));
-    rankLine_->setAccessibleDescription(QString::fromStdU32String(kRankLineDescription));
-
-    const auto button = [this](const char32_t* caption, QRect place) {
-        auto* b = new QPushButton(QString::fromStdU32String(caption), client_);
-        b->setGeometry(place);
-        // Enter presses the focused button, as Space does; no button is a default one.
-        b->setAutoDefault(true);
-        return b;
-    };
-    moveButton_ = button(kMoveButton, Twips(1778, 1701, 1134, 283));
-    newWordButton_ = button(kNewWordButton, Twips(120, 2268, 1417, 283));
-    buyLetterButton_ = button(kBuyLetterButton, Twips(1680, 2268, 1417, 283));
-    sayWordButton_ = button(kSayWordButton, Twips(3240, 2268, 1417, 283));
-
-    // The tab order: «новое слово», the word field, «ход», «скажу слово», «куплю букву».
-    QWidget::setTabOrder(newWordButton_, wordField_);
-    QWidget::setTabOrder(wordField_, moveButton_);
-    QWidget::setTabOrder(moveButton_, sayWordButton_);
-    QWidget::setTabOrder(sayWordButton_, buyLetterButton_);
+    for (const ControlLayout& row : layout.controls) {
+        QWidget* control = MakeControl(row);
+        PlaceControl(*control, row);
+        controls_[static_cast<std::size_t>(row.role)] = control;
+    }
+    for (std::size_t next = 1; next < layout.tabOrder.size(); ++next) {
+        QWidget::setTabOrder(ControlFor(layout.tabOrder[next - 1]),
+                             ControlFor(layout.tabOrder[next]));
+    }
 
     connect(newWordButton_, &QPushButton::clicked, this,
             [this] { Handle([this] { game_.NewWord(); }); });
@@ -111,20 +70,64 @@ void GameWindow::BuildControls() {
             [this] { Handle([this] { game_.BuyLetter(); }); });
 }
 
+QWidget* GameWindow::MakeControl(const ControlLayout& row) {
+    const auto line = [this](QLabel*& member) {
+        member = new QLabel(client_);
+        return member;
+    };
+    const auto button = [this, &row](QPushButton*& member) {
+        member = new QPushButton(ToQt(row.caption), client_);
+        // Enter presses the focused button, as Space does; no button is a default one.
+        member->setAutoDefault(true);
+        return member;
+    };
+    switch (row.role) {
+    case Role::RankLine:
+        return line(rankLine_);
+    case Role::MovesLine:
+        return line(movesLine_);
+    case Role::BucksLine:
+        return line(bucksLine_);
+    case Role::WordField:
+        wordField_ = new WordField(client_);
+        return wordField_;
+    case Role::MoveButton:
+        return button(moveButton_);
+    case Role::NewWordButton:
+        return button(newWordButton_);
+    case Role::BuyLetterButton:
+        return button(buyLetterButton_);
+    case Role::SayWordButton:
+        return button(sayWordButton_);
+    }
+    return nullptr;
+}
+
+QWidget* GameWindow::ControlFor(Role role) const {
+    return controls_[static_cast<std::size_t>(role)];
+}
+
 void GameWindow::BuildMenu() {
-    QMenu* help = menuBar()->addMenu(QString::fromStdU32String(kHelpMenu));
+    const MenuLayout& menu = GameWindowLayout().menu;
+    QMenu* help = menuBar()->addMenu(ToQt(menu.caption));
     NameForScreenReaders(*menuBar(), *help->menuAction());
-    QAction* about = help->addAction(QString::fromStdU32String(kAboutItem));
-    about->setShortcut(QKeySequence(Qt::Key_F1));
-    QAction* keys = help->addAction(QString::fromStdU32String(kKeysItem));
-    connect(about, &QAction::triggered, this, [this] { Handle([this] { ShowAboutBox(*this); }); });
-    connect(keys, &QAction::triggered, this, [this] { Handle([this] { ShowKeysBox(*this); }); });
+    for (const MenuItemLayout& item : menu.items) {
+        QAction* action = help->addAction(ToQt(item.caption));
+        if (item.shortcut != Qt::Key_unknown) {
+            action->setShortcut(QKeySequence(item.shortcut));
+        }
+        if (item.item == MenuItem::About) {
+            connect(action, &QAction::triggered, this,
+                    [this] { Handle([this] { ShowAboutBox(*this); }); });
+        } else {
+            connect(action, &QAction::triggered, this,
+                    [this] { Handle([this] { ShowKeysBox(*this); }); });
+        }
+    }
 }
 
 bool GameWindow::Load() {
-    startingUp_ = true;
     Handle([this] { game_.Load(); });
-    startingUp_ = false;
     // The focus goes to the first control in tab order that can take it.
     newWordButton_->setFocus();
     return !Ended();

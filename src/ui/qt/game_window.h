@@ -7,11 +7,12 @@
 #include "ui/qt/cue_input_gate.h"
 #include "ui/qt/key_owners.h"
 #include "ui/qt/result_teller.h"
+#include "ui/qt/window_layout.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
-#include <filesystem>
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -57,6 +58,9 @@ protected:
 
 private:
     void BuildControls();
+    // Makes the control of `row` in the client area, as the member of its role.
+    QWidget* MakeControl(const ControlLayout& row);
+    QWidget* ControlFor(Role role) const;
     void BuildMenu();
     // Runs one handler of the game to its end; none starts while another runs.
     void Handle(const std::function<void()>& handler);
@@ -90,6 +94,7 @@ private:
     void ShowMoveButton(bool shown) override;
     void EnableMoveButton(bool enabled) override;
     void Message(std::u32string_view text) override;
+    void MessageWithHelp(std::u32string_view text, std::u32string_view whole) override;
     Answer Ask(std::u32string_view text) override;
     std::u32string Input(std::u32string_view prompt, InputTitle title) override;
     void Beep() override;
@@ -97,8 +102,6 @@ private:
     void SetFieldFont(double points, bool bold) override;
 
     CuePlayer& cues_;
-    // The folder the game looks for words.dat in, for the start-up's box.
-    std::filesystem::path programDir_;
     Game game_;
     QWidget* client_ = nullptr;
     QLabel* bucksLine_ = nullptr;
@@ -109,6 +112,8 @@ private:
     QPushButton* moveButton_ = nullptr;
     QPushButton* sayWordButton_ = nullptr;
     QPushButton* buyLetterButton_ = nullptr;
+    // The same controls, by their roles.
+    std::array<QWidget*, kControlCount> controls_{};
     // The key press last acted on, to know it again as it travels on to the parents.
     const QEvent* lastKey_ = nullptr;
     quint64 lastKeyTime_ = 0;
@@ -120,7 +125,6 @@ private:
     ResultTeller teller_;
     std::function<void()> beep_;
     bool busy_ = false;
-    bool startingUp_ = false;
     KeyOwners keyOwners_;
     CueInputGate gate_;
 };

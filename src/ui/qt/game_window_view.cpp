@@ -1,9 +1,9 @@
 // The view operations of the game, carried out on GameWindow's widgets.
 #include "ui/qt/boxes.h"
 #include "ui/qt/game_window.h"
+#include "ui/qt/window_layout.h"
 #include "ui/qt/word_field.h"
 
-#include "base/utf8.h"
 #include "rules/texts.h"
 
 #include <QApplication>
@@ -77,15 +77,10 @@ void GameWindow::Message(std::u32string_view text) {
         return;
     }
     gate_.BoxOpens();
-    if (startingUp_) {
-        // The only box of the start-up: a word list that cannot serve. It also says where
-        // the game looked and what helps.
-        const std::u32string told = std::u32string(text) + U"\r\n\r\n" +
-                                    WordListHelpText(FromUtf8Readably(programDir_.string()));
-        ShowMessageBox(BoxOwnerOfWindow(), ToQString(told));
-        return;
-    }
     ShowMessageBox(BoxOwnerOfWindow(), ToQString(text));
+}
+void GameWindow::MessageWithHelp(std::u32string_view /*text*/, std::u32string_view whole) {
+    Message(whole);
 }
 Answer GameWindow::Ask(std::u32string_view text) {
     if (Ended()) {
@@ -164,33 +159,18 @@ void GameWindow::Beep() {
 }
 
 void GameWindow::SetColour(Element element, ColourPart part, int red, int green, int blue) {
-    QWidget* target = nullptr;
-    switch (element) {
-    case Element::Window:
-        target = client_;
-        break;
-    case Element::Field:
-        target = wordField_;
-        break;
-    case Element::Label1:
-        target = bucksLine_;
-        break;
-    case Element::Label2:
-        target = movesLine_;
-        break;
-    case Element::Label3:
-        target = rankLine_;
-        break;
+    // The element's control as the window's layout names it; the window's own colours are
+    // its client area's.
+    const WindowLayout& layout = GameWindowLayout();
+    QWidget* target = element == layout.clientColours ? client_ : nullptr;
+    for (const ControlLayout& row : layout.controls) {
+        if (row.colours == element) {
+            target = ControlFor(row.role);
+        }
     }
-    QPalette palette = target->palette();
-    const QColor colour(red, green, blue);
-    if (element == Element::Field) {
-        palette.setColor(part == ColourPart::Background ? QPalette::Base : QPalette::Text, colour);
-    } else {
-        palette.setColor(part == ColourPart::Background ? QPalette::Window : QPalette::WindowText,
-                         colour);
+    if (target != nullptr) {
+        ColourControl(*target, element, part, {red, green, blue});
     }
-    target->setPalette(palette);
 }
 
 void GameWindow::SetFieldFont(double points, bool bold) {

@@ -88,7 +88,10 @@ private:
 QPointer<QMenuBar> namedBar;
 QPointer<QAction> namedMenu;
 
-QAccessibleInterface* Names(const QString&, QObject* object) {
+// The factory Qt asks first for the reading of each object: the game's own readings of the
+// application, the menu «?», the word field and the notices; nullptr leaves an object to
+// Qt's own.
+QAccessibleInterface* GameReadingFactory(const QString&, QObject* object) {
     if (object != nullptr && object == qApp) {
         return new GameApplication;
     }
@@ -108,7 +111,7 @@ QAccessibleInterface* Names(const QString&, QObject* object) {
 
 void NameForScreenReaders(QMenuBar& menuBar, QAction& helpMenu) {
     static const bool installed = [] {
-        QAccessible::installFactory(Names);
+        QAccessible::installFactory(GameReadingFactory);
         return true;
     }();
     static_cast<void>(installed);
