@@ -2,7 +2,8 @@
 слово» tells the new word's length, «ход» asks for a letter, «скажу слово» for a word and
 «куплю букву» tells the letter's price; a box answered with Esc or «Нет» opens no letter.
 
-usage: buttons.py PROGRAM_DIR [PROGRAM]   (PROGRAM: another build of the game to drive)"""
+usage: buttons.py PROGRAM_DIR [PROGRAM]   (PROGRAM: another build of the game, run from the
+                                          program folder in place of kvarlin)"""
 import sys
 
 from kvarlin_harness import CheckFailed, Session, main
@@ -12,8 +13,10 @@ from kvarlin_harness.game import Game
 
 def check(program_dir, program=None):
     with Session(program_dir, "buttons") as session:
+        if program:
+            session.replace_program(program)
         desktop = start_desktop(session, manager="openbox")
-        game = Game(session, program=program, managed=desktop.managed)
+        game = Game(session, managed=desktop.managed)
         game.click("новое слово")
         game.box("Игра", saying="В слове ", after="a click on «новое слово»").answer()
         field = game.wait_field_shown()

@@ -88,6 +88,11 @@ class Session:
                       "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY"):
             env.pop(name_, None)
 
+    def replace_program(self, program):
+        """Puts another build of the game (a test's own) in the program folder's copy in
+        place of kvarlin: it then finds the words and the sounds beside itself."""
+        shutil.copy2(program, self.program / "kvarlin")
+
     def __enter__(self):
         return self
 
