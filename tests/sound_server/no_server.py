@@ -13,7 +13,7 @@ import time
 from kvarlin_harness import CheckFailed, Session, main
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.game import Game
-from kvarlin_harness.sound import now, options, timed_click, wakeups
+from kvarlin_harness.sound import box_after, close_box, now, options, timed_click, wakeups
 
 # Wake-ups a second of all the game's threads while idle. Nothing of the game's own wakes
 # then; the goal leaves room for what a loaded machine makes a sleeping thread count (a
@@ -41,11 +41,11 @@ def check(program_dir, *argv):
 
         def new_word(which):
             at = timed_click(game, "новое слово")
-            box = game.box("Игра", after=f"«новое слово», {which}", seconds=10)
+            box = box_after(game, "Игра", after=f"«новое слово», {which}", seconds=10)
             print(f"{which}: click to the length box: {1000 * (now() - at):.0f} ms")
             if not box.text().startswith("В слове "):
                 raise CheckFailed(f"«новое слово» brought «{box.text()}», not the word's length")
-            box.answer(seconds=10)
+            close_box(game, box)
 
         # The measurement's window: the idle game 3 to 8 s after its start.
         time.sleep(3)

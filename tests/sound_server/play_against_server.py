@@ -18,8 +18,8 @@ import time
 from kvarlin_harness import CheckFailed, Session, main
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.game import Game
-from kvarlin_harness.sound import (Recording, find_cue, need_server, now, options,
-                                   start_sound_server, timed_click, wakeups)
+from kvarlin_harness.sound import (Recording, box_after, close_box, find_cue, need_server, now,
+                                   options, start_sound_server, timed_click, wakeups)
 
 IDLE_WAKEUPS_GOAL = 2
 
@@ -58,11 +58,6 @@ def check(program_dir, app_id, *argv):
             if woke > IDLE_WAKEUPS_GOAL:
                 goals.missed(f"idle wake-ups over {IDLE_WAKEUPS_GOAL} a second{note}: {report}")
 
-        def close(box, key):
-            box.take_keyboard()
-            game.keys(key)
-            box.wait_closed(5)
-
         game = Game(session, env={"SDL_AUDIODRIVER": "pulseaudio"})
         game.frame()
         # The measurement's window: the idle game 3 to 8 s after its start.
@@ -72,22 +67,23 @@ def check(program_dir, app_id, *argv):
 
         recording = Recording(session, session.work / "monitor.raw")
         clicked = timed_click(game, "новое слово")  # new.wav, then the length box
-        box = game.box("Игра", after="«новое слово»")
+        box = box_after(game, "Игра", after="«новое слово»")
         if not box.text().startswith("В слове "):
             raise CheckFailed(f"«новое слово» brought «{box.text()}», not the word's length")
         # The measurement: the move's cue comes about 1.4 s after the first, while a stream
         # that a cue has just used may still be about.
         time.sleep(1.2)
-        close(box, "Return")
+        close_box(game, box, "Return")
 
         later = timed_click(game, "ход")  # sound.wav, then the letter box
-        box = game.box(after="«ход»")
+        box = box_after(game, after="«ход»")
         # The cue whole at the server before the next one may start (judged at the end).
         within(3, lambda: find_cue(recording.path, sound / "sound.wav", later)[0])
-        close(box, "Escape")
+        close_box(game, box, "Escape")
 
         timed_click(game, "скажу слово")
-        game.box(after="«скажу слово»").answer("xyz")  # its 3-s cue holds the game
+        box = box_after(game, after="«скажу слово»")
+        close_box(game, box, reply="xyz")  # its 3-s cue holds the game
         # The stream as the mixer shows it, read as soon as it runs (on a loaded machine the
         # cue may be over by the end of the count of wake-ups below).
         within(3, lambda: any(s == "RUNNING" for _, s in server.streams()))
@@ -101,11 +97,11 @@ def check(program_dir, app_id, *argv):
                 goals.missed(f"the stream's {key} is «{value}», not «{expected}»")
         _, during = wakeups(game.pid, 2)
         print(f"during a synchronous cue: wake-ups a second: {during}")
-        box = game.box("Игра", after="the wrong word's cue")
+        box = box_after(game, "Игра", after="the wrong word's cue")
         cue_ended = now()
         if box.text() != "Вы ошиблись.":
             raise CheckFailed(f"the wrong word brought «{box.text()}», not «Вы ошиблись.»")
-        close(box, "Return")
+        close_box(game, box, "Return")
         # The measurement's mark: 3 s after the cue's end.
         time.sleep(max(0.0, cue_ended + 3 - now()))
         held = server.streams()
@@ -115,9 +111,9 @@ def check(program_dir, app_id, *argv):
         idle_check("3-8 s after the cue", " after a cue")
 
         again = timed_click(game, "ход")  # once more, after the idle time
-        box = game.box(after="«ход» once more")
+        box = box_after(game, after="«ход» once more")
         within(3, lambda: find_cue(recording.path, sound / "sound.wav", again)[0])
-        close(box, "Escape")
+        close_box(game, box, "Escape")
         recording.stop()
 
         (session.work / "monitor.raw.clicks").write_text(f"clicks at {clicked} {later} {again}\n")

@@ -19,8 +19,8 @@ import sys
 from kvarlin_harness import CheckFailed, Session, WaitedInVain, main, wait_for
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.game import Game
-from kvarlin_harness.sound import (Recording, end_of_sound, find_cue, need_server, now,
-                                   options, start_sound_server, timed_click)
+from kvarlin_harness.sound import (Recording, box_after, close_box, end_of_sound, find_cue,
+                                   need_server, now, options, start_sound_server, timed_click)
 
 # A fade that reaches the server whole reads about -120 dBFS above 10 kHz (end_of_sound.py);
 # a cue cut dead -77 to -95, its fade cut after 2.5 ms -68 to -89.
@@ -61,7 +61,7 @@ def check(program_dir, *argv):
             """«новое слово» and its length box, waited for; None if none came."""
             timed_click(game, "новое слово")
             try:
-                box = game.box("Игра", after="«новое слово»", seconds=seconds)
+                box = box_after(game, "Игра", after="«новое слово»", seconds=seconds)
             except WaitedInVain:
                 return None
             if not box.text().startswith("В слове "):
@@ -70,15 +70,13 @@ def check(program_dir, *argv):
 
         def close(box, key="Return"):
             if box is not None:
-                box.take_keyboard()
-                game.keys(key)
-                box.wait_closed(10)
+                close_box(game, box, key)
 
         def move_once(recording):
             """«ход», its cue looked for in the recording (up to 5 s), and the letter box
             closed again: (heard, find_cue.py's line)."""
             at = timed_click(game, "ход")  # sound.wav, then the letter box
-            box = game.box(after="«ход»", seconds=10)
+            box = box_after(game, after="«ход»", seconds=10)
             verdict = [False, ""]
 
             def heard():
@@ -114,8 +112,7 @@ def check(program_dir, *argv):
 
         def say_wrong_word(when):
             timed_click(game, "скажу слово")
-            box = game.box(after=f"{when}«скажу слово»")
-            box.answer("xyz")
+            close_box(game, box_after(game, after=f"{when}«скажу слово»"), reply="xyz")
 
         recording = Recording(session, session.work / "monitor-1.raw")
 
@@ -151,7 +148,7 @@ def check(program_dir, *argv):
             at = now()
             say_wrong_word("server stopped: ")  # a synchronous cue of 1 s
             try:
-                box = game.box("Игра", after="the wrong word, the server stopped",
+                box = box_after(game, "Игра", after="the wrong word, the server stopped",
                                seconds=STOPPED_FOR)
             except WaitedInVain:
                 box = None

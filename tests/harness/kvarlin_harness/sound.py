@@ -303,3 +303,34 @@ def options(argv, known):
         else:
             raise CheckFailed(f"unknown option {option}")
     return Goals(check), values
+
+
+def _boxes_shown(game):
+    """The game's visible X windows other than its main window: its boxes."""
+    if game.ended():
+        raise CheckFailed(f"the game ended (status {game.process.status}): "
+                          f"{game.process.last_lines()}")
+    main = game.window()
+    return [w for w in x11.visible_windows(game.pid) if w != main]
+
+
+def box_after(game, title=None, after=None, seconds=5):
+    """The game's box (with that title), waited for first as an X window of the game beside
+    its main window, one light question to the X server a poll, and only then read on the
+    accessibility bus: a cue opens its device meanwhile, and on a loaded machine walking
+    the game's accessible tree again and again takes time from it."""
+    what = (f"the box «{title}»" if title else "a box") + (f" after {after}" if after else "")
+    wait_for(what, seconds, lambda: _boxes_shown(game))
+    return game.box(title, after=after, seconds=seconds)
+
+
+def close_box(game, box, key="Return", reply=None, seconds=10):
+    """Gives the box the keyboard, types the reply (if any), presses key, and waits until
+    the box's X window has gone."""
+    window = box.x_window()
+    box.take_keyboard()
+    if reply:
+        game.type(reply)
+    game.keys(key)
+    wait_for(f"{box} to close on {key}", seconds,
+             lambda: window not in x11.visible_windows(game.pid))
