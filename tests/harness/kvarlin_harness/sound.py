@@ -263,17 +263,15 @@ def now():
 def timed_click(game, name):
     """Clicks the game's control of that accessible name, and returns when the click was
     sent (the wall clock, as the recording's): the control is found first, so that the
-    time is the click's and not the search's. A pointer already on the spot (the same
-    button clicked again) is not moved: `xdotool mousemove --sync` waits 15 s for a move
-    that does not come."""
+    time is the click's and not the search's."""
     x, y = reader.centre(game.control(name))
-    here = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True,
-                          text=True, timeout=30).stdout.split()
+    # Where the pointer is, asked before the clock is read; a pointer already there only
+    # clicks (see x11.click_at).
+    there = x11.pointer() == (x, y)
     at = now()
-    if f"X={x}" in here and f"Y={y}" in here:
-        subprocess.run(["xdotool", "click", "1"], check=True, timeout=30)
-    else:
-        x11.click_at(x, y)
+    if not there:
+        x11.move_to(x, y)
+    x11.click()
     return at
 
 

@@ -58,7 +58,12 @@ def click_at(x, y, button=1):
     # A --sync move to where the pointer already is (a second click on one button) waits
     # for a motion that never comes: the pointer then only clicks.
     if pointer() != (x, y):
-        _run(["xdotool", "mousemove", "--sync", x, y])
+        move_to(x, y)
+    click(button)
+
+
+def click(button=1):
+    """A click where the pointer is."""
     _run(["xdotool", "click", button])
 
 
