@@ -63,3 +63,42 @@ def checksum(picture, box):
     if done.returncode != 0:
         raise CheckFailed(f"convert could not read {picture}: {done.stderr.strip()}")
     return done.stdout
+
+
+def pixel(picture, x, y):
+    """The colour of one pixel, as ImageMagick names it (to compare, or to match with)."""
+    return _convert(picture, "-format", f"%[pixel:p{{{x},{y}}}]", "info:")
+
+
+def outline(picture, background):
+    """The bounding box (x, y, width, height) of all that is not the background, or None."""
+    others = _convert(picture, "-fill", "white", "+opaque", background, "-fill", "black",
+                      "-opaque", background, "-format", "%[fx:round(mean*w*h)]", "info:")
+    if int(float(others)) == 0:
+        return None
+    out = _convert(picture, "-fill", "white", "+opaque", background, "-fill", "black",
+                   "-opaque", background, "-bordercolor", "black", "-border", "1", "-trim",
+                   "-format", "%w %h %[fx:page.x-1] %[fx:page.y-1]", "info:")
+    width, height, x, y = (int(float(v)) for v in out.split())
+    return x, y, width, height
+
+
+def run_of(picture, colour, box):
+    """Where, in the one-row box, the pixels of that colour lie: (first, width) along the
+    row from the box's left, the bounding run of them; None for none."""
+    x, y, width, _ = box
+    out = _convert(picture, *_crop((x, y, width, 1)), "-fill", "white", "+opaque", colour,
+                   "-fill", "black", "-opaque", colour, "-bordercolor", "white", "-border", "1",
+                   "-trim", "-format", "%w %[fx:page.x-1] %[fx:round((1-mean)*w*h)]", "info:")
+    run, first, count = (int(float(v)) for v in out.split())
+    return (first, run) if count else None
+
+
+def marks(picture, ground, box):
+    """How many separate marks (8-connected) not of the ground colour the box holds."""
+    out = _convert(picture, *_crop(box), "-fill", "white", "+opaque", ground, "-fill",
+                   "black", "-opaque", ground, "-define", "connected-components:verbose=true",
+                   "-connected-components", "8", "null:")
+    # One line an object, its mean colour last: the marks are the white ones.
+    white = ("gray(255)", "srgb(255,255,255)", "rgb(255,255,255)", "white")
+    return sum(1 for line in out.splitlines()[1:] if line.split()[-1] in white)

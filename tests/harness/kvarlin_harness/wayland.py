@@ -7,6 +7,7 @@ places the toolkit reports on the accessibility bus are the window's own. The wi
 place on the screen is found on a screenshot, where its client area (the game's grey ground)
 is; a control is then clicked at that place plus its offset in the client area, both read
 from the window (its extents on the accessibility bus)."""
+import os
 import subprocess
 from pathlib import Path
 
@@ -71,7 +72,8 @@ class Compositor:
         # weston (started with --debug) lets its screenshooter write the output into the
         # working folder.
         done = subprocess.run(["weston-screenshooter"], cwd=shots, capture_output=True,
-                              text=True, timeout=30)
+                              text=True, timeout=30,
+                              env=dict(os.environ, WAYLAND_DISPLAY=self.socket))
         taken = list(shots.glob("*.png"))
         if done.returncode != 0 or len(taken) != 1:
             raise CheckFailed(f"weston-screenshooter took no picture: {done.stderr.strip()}")
