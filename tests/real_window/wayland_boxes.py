@@ -23,12 +23,11 @@ Without the compositor the check is skipped (status 77).
 
 usage: wayland_boxes.py PROGRAM_DIR WORDS_TOOL mutter turns|ranks [SHOT.png]
        wayland_boxes.py PROGRAM_DIR WORDS_TOOL weston [SHOT.png]"""
-import subprocess
 import sys
 
 from kvarlin_harness import CheckFailed, Session, main, need_programs, wait_for
 from kvarlin_harness.desktop import start_desktop
-from kvarlin_harness.pictures import count_colour
+from kvarlin_harness.pictures import count_colour, save_png
 from kvarlin_harness.places import sized, union
 from kvarlin_harness.wayland import (BOX_GROUND, WaylandGame, click_at, need_qt_wayland,
                                      pointer_onto, start_compositor)
@@ -151,7 +150,7 @@ def open_length_box(boxes, shot):
     click_at(x, y)
     boxes.check_clear("the length box")
     if shot:
-        subprocess.run(["cp", str(boxes.now), shot], check=True)
+        save_png(boxes.now, shot)
 
 
 def turns(boxes):

@@ -205,7 +205,7 @@ def play(session, args, program):
 
     covered = overlap(box_window, window) if args.window_shot else None
     if covered:
-        boxed = checksum(screenshot(session.work / "boxed.png"), covered)
+        boxed = checksum(screenshot(session.work / "boxed.ppm"), covered)
 
     # Return closes the box; the game goes on.
     x11.give_keyboard(box_window, False)
@@ -223,7 +223,7 @@ def play(session, args, program):
         # from it.
         if covered:
             wait_for("the window to repaint where the box was", 5,
-                     lambda: checksum(screenshot(session.work / "now.png"), covered)
+                     lambda: checksum(screenshot(session.work / "now.ppm"), covered)
                      != boxed)
         screenshot(picture, window)
         note(f"picture of the window in {picture}")

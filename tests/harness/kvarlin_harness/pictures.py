@@ -102,3 +102,8 @@ def marks(picture, ground, box):
     # One line an object, its mean colour last: the marks are the white ones.
     white = ("gray(255)", "srgb(255,255,255)", "rgb(255,255,255)", "white")
     return sum(1 for line in out.splitlines()[1:] if line.split()[-1] in white)
+
+
+def save_png(picture, path):
+    """The picture written again as a PNG file at path."""
+    _convert(picture, f"png:{path}")

@@ -44,7 +44,6 @@ class Compositor:
         self.process = process
         self.nested = nested  # on the session's X server, in an X window of its own
         self.socket = SOCKET
-        self._shots = 0
         path = session.runtime / self.socket
 
         def open_():
@@ -61,10 +60,10 @@ class Compositor:
     def screenshot(self, name):
         """A picture of the compositor's screen (nested: of the whole X screen, the
         compositor's window on it) in the session's work folder; returns its path."""
-        self._shots += 1
-        path = self.session.work / f"{name}.png"
         if self.nested:
-            return x_screenshot(path)
+            # A PPM file: writing a PNG of the screen takes ImageMagick ten times as long.
+            return x_screenshot(self.session.work / f"{name}.ppm")
+        path = self.session.work / f"{name}.png"
         shots = self.session.work / "shots"
         shots.mkdir(exist_ok=True)
         for old in shots.glob("*.png"):
