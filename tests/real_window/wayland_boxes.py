@@ -88,7 +88,10 @@ class Boxes:
 
     def check_clear(self, what):
         """The box is open and on the screen, clear of the word and the status lines."""
-        self.game.box(after=f"waiting for {what}", seconds=SECONDS)
+        def open_():
+            self.game._alive()
+            return self.game.boxes()
+        wait_for(f"{what} on the accessibility bus", SECONDS, open_)
         self.wait_shown(what)
         guarded = self.guarded or self.guard()
         covered = count_colour(self.now, BOX_GROUND, guarded)
@@ -172,7 +175,8 @@ def turns(boxes):
                           f"letter box: {game.texts()}") from None
     if not boxes.has("ход: 9"):
         raise CheckFailed(f"the move did not take its turn: {game.texts()}")
-    note("under mutter a letter typed after a click on the window lands in the letter box")
+    note(f"under {boxes.compositor.name} a letter typed after a click on the window lands in "
+         "the letter box")
 
     # More kinds of box, each on its screenshot clear of the word and the status lines.
     boxes.key_box("F1", "the about box")
