@@ -137,8 +137,31 @@ class Boxes:
         """The input box of «ход»: the letter and Return."""
         self.game.click("ход")
         self.wait_shown("the letter box after «ход»")
-        self.game.type(letter)
+        self.type_into_box(letter, "the letter box")
         self.answer_before_another(f"the letter box with «{letter}»")
+
+    def box_field(self, what):
+        """The open box's text field, once the box has the keyboard."""
+        def field():
+            self.game._alive()
+            for box in reversed(self.game.boxes()):
+                for node in reader.descendants(box):
+                    if node.getRole() in reader.TEXT_ROLES:
+                        return node
+            return None
+        node = wait_for(f"the field of {what}", SECONDS, field)
+        wait_for(f"{what} to have the keyboard", SECONDS,
+                 lambda: reader._fresh(node).getState().contains(pyatspi.STATE_FOCUSED))
+        return node
+
+    def type_into_box(self, text, what):
+        """Types into the open box's field once the box has the keyboard, and waits until the
+        field reads what was typed: keys typed before the compositor gives the box the
+        keyboard would go to the window instead."""
+        node = self.box_field(what)
+        self.game.type(text)
+        wait_for(f"the field of {what} to read «{text}»", SECONDS,
+                 lambda: reader.text_of(reader._fresh(node)) == text)
 
     def has(self, text):
         return f"label: {text}" in self.game.texts()
@@ -165,6 +188,7 @@ def turns(boxes):
     # to 0 and the moves to 9.
     game.click("ход")
     boxes.wait_shown("the letter box after «ход»")
+    boxes.box_field("the letter box")
     game.click_ground()
     game.type("q")
     game.keys("Return")
@@ -185,7 +209,7 @@ def turns(boxes):
     boxes.key_box("F5", "F5's box")
     game.click("скажу слово")
     boxes.check_clear("the box «Слово»")
-    game.type("xyz")
+    boxes.type_into_box("xyz", "the box «Слово»")
     boxes.answer_before_another("the box «Слово»")
     boxes.box_with("Вы ошиблись.")
     boxes.check_clear("the box «Вы ошиблись.»")
@@ -206,14 +230,14 @@ def turns(boxes):
     boxes.check_clear("the box «эта буква уже использована!»")
     boxes.answer_before_another("the box «эта буква уже использована!»")
     boxes.box_with("введите букву")
-    game.type("a")
+    boxes.type_into_box("a", "the letter box again")
     boxes.answer("the letter box again")
     game.wait_text("label: ход: 8", SECONDS)
 
     # «скажу слово» a second time (a wrong word again), then a third: no tries are left.
     game.click("скажу слово")
     boxes.box_with("Слово")
-    game.type("xyz")
+    boxes.type_into_box("xyz", "the box «Слово» of the second try")
     boxes.answer_before_another("the box «Слово» of the second try")
     boxes.box_with("Вы ошиблись.")
     boxes.answer("the second «Вы ошиблись.»")
@@ -249,7 +273,7 @@ def buy_beyond_word(boxes, letters):
     boxes.answer_before_another("the price question with money enough")
     boxes.box_with("какую букву открыть?")
     boxes.check_clear("the box «какую букву открыть?»")
-    game.type("99")
+    boxes.type_into_box("99", "the box «какую букву открыть?»")
     boxes.answer_before_another("the box «какую букву открыть?»")
     boxes.text_box(f"В слове всего {letters} букв!")
     return True
@@ -272,7 +296,7 @@ def ranks(boxes):
             beyond_checked = True
         game.click("скажу слово")
         boxes.box_with("Слово")
-        game.type(word)
+        boxes.type_into_box(word, f"the box «Слово» for «{word}»")
         boxes.answer_before_another(f"the box «Слово» with «{word}»")
         rank_box = {1: "Поздравляю! вы угадали!", 5: "Поздравляю! Вы мастер!",
                     11: "Поздравляю! Вы знаток!"}.get(solved + 1)
@@ -335,6 +359,8 @@ def check(program_dir, words_tool, compositor_name, *rest):
             if game.ended():
                 raise CheckFailed(f"the game ended: {game.output()}")
         except CheckFailed:
+            if not game.ended():
+                print("--- the game's texts:\n" + "\n".join(game.texts()), file=sys.stderr)
             print(f"--- the game's output:\n{game.output()}\n--- {compositor.name}'s:\n"
                   f"{compositor.process.last_lines(10)}", file=sys.stderr)
             raise
