@@ -115,7 +115,7 @@ class Boxes:
         self.game.keys("Return")
         wait_for(f"Return to answer {what}", SECONDS, lambda: self.game.texts() != before)
 
-    def box_with(self, text, what=None):
+    def box_with(self, text):
         """Waits for the box that shows the text."""
         self.game.wait_text(f"label: {text}", SECONDS)
 

@@ -23,7 +23,7 @@ from kvarlin_harness import reader, x11
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.game import TITLE, Game
 from kvarlin_harness.pictures import checksum
-from kvarlin_harness.places import client_area, inside, menu_bar, sized, union
+from kvarlin_harness.places import client_area, inside, menu_bar, sized
 from kvarlin_harness.xserver import screenshot
 
 BOX_TITLE = "Игра"

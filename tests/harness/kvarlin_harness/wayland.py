@@ -3,7 +3,8 @@ server through its X11 backend, or on a headless output of its own) and GNOME's 
 nested on the X server with the GNOME session's setting.
 
 Under Wayland a program does not know where its window is on the compositor's screen: the
-places the toolkit reports on the accessibility bus are the window's own. The window's
+places Qt 6.4 reports on the accessibility bus are the window's own, the same for screen
+and for window coordinates (the window's corner at 0, 0). The window's
 place on the screen is found on a screenshot, where its client area (the game's grey ground)
 is; a control is then clicked at that place plus its offset in the client area, both read
 from the window (its extents on the accessibility bus)."""
@@ -170,33 +171,31 @@ class WaylandGame(Game):
         if self._client_on_screen is None:
             self.find_on_screen()
         cx, cy, _, _ = reader.extents(self.client())
-        x, y, width, height = reader.extents(node)
-        if width <= 0 or height <= 0:
-            raise CheckFailed(f"«{node.name}» has no size on the screen ({width}×{height})")
+        x, y, width, height = sized(node)
         left, top = self._client_on_screen[:2]
         return left + x - cx, top + y - cy, width, height
 
-    def point_of(self, name, within=None):
-        x, y, width, height = self.on_screen(self.control(name, within=within))
+    def point_of(self, name, within=None, what=None, role=None):
+        """The middle of the control of that accessible name on the screen."""
+        node = self.control(name, role=role, within=within, what=what)
+        x, y, width, height = self.on_screen(node)
         return x + width // 2, y + height // 2
 
     def click(self, name, within=None, what=None, role=None):
-        node = self.control(name, role=role, within=within, what=what)
-        x, y, width, height = self.on_screen(node)
-        click_at(x + width // 2, y + height // 2)
+        click_at(*self.point_of(name, within=within, what=what, role=role))
 
     def ground_point(self):
         """A point of the client area's ground that no control covers: below the buttons,
         midway to the area's bottom edge, under the middle of «новое слово»."""
-        cx, cy, cw, ch = reader.extents(self.client())
+        _, cy, _, ch = reader.extents(self.client())
         buttons = [reader.extents(n) for n in reader.find(self.client(),
                                                           role=pyatspi.ROLE_PUSH_BUTTON)]
         bottom = max(b[1] + b[3] for b in buttons)
-        x, y, width, _ = reader.extents(self.control("новое слово"))
         if bottom >= cy + ch - 2:
             raise CheckFailed("the buttons leave no ground below them in the client area")
-        left, top = self._client_on_screen[:2]
-        return left + x + width // 2 - cx, top + (bottom + cy + ch) // 2 - cy
+        x, _, width, _ = self.on_screen(self.control("новое слово"))
+        top = self._client_on_screen[1]
+        return x + width // 2, top + (bottom + cy + ch) // 2 - cy
 
     def click_ground(self):
         """A click on the client area's ground, as a player gives the window the keyboard."""
