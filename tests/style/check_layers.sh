@@ -15,12 +15,17 @@ layers=(
     "base|base/|std fcntl.h sys/stat.h unistd.h"
     "wordlist|base/ wordlist/|std"
     "rules|base/ wordlist/ rules/|std"
-    "ui|base/ rules/ ui/ !ui/qt/|std"
-    "ui/qt|base/ rules/ ui/|any"
+    "keyboard_menu|base/ rules/ keyboard_menu/|std"
+    "ui/window|base/ rules/ keyboard_menu/ ui/|any"
+    "ui/field|base/ rules/ keyboard_menu/ ui/|any"
+    "ui/boxes|base/ rules/ keyboard_menu/ ui/|any"
+    "ui/input|base/ rules/ keyboard_menu/ ui/|any"
+    "ui/frame|base/ rules/ keyboard_menu/ ui/|any"
+    "ui/reader|base/ rules/ keyboard_menu/ ui/|any"
     "audio|audio/ base/ rules/cue.h rules/cue_player.h rules/names.h|any"
     "app|app/ audio/sound_module.h base/ rules/|any"
     # The one file that builds the window and hands it the host, the cues and the wait.
-    "app/main.cpp|app/ base/ rules/ ui/qt/|any"
+    "app/main.cpp|app/ base/ rules/ ui/|any"
 )
 
 # The entry of `file` (relative to src): its own, or else its folder's.

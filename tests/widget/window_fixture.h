@@ -3,7 +3,7 @@
 #include "app/program_host.h"
 #include "rules/cue_player.h"
 #include "rules/random_source.h"
-#include "ui/qt/game_window.h"
+#include "ui/window/game_window.h"
 
 #include <QPoint>
 #include <QString>

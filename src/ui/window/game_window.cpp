@@ -1,13 +1,13 @@
-#include "ui/qt/game_window.h"
+#include "ui/window/game_window.h"
 
+#include "keyboard_menu/keyboard.h"
+#include "keyboard_menu/menu_boxes.h"
 #include "rules/texts.h"
-#include "ui/keyboard.h"
-#include "ui/menu_boxes.h"
-#include "ui/qt/fixed_frame.h"
-#include "ui/qt/key_map.h"
-#include "ui/qt/reader_names.h"
-#include "ui/qt/title_bar.h"
-#include "ui/qt/word_field.h"
+#include "ui/field/word_field.h"
+#include "ui/frame/fixed_frame.h"
+#include "ui/frame/title_bar.h"
+#include "ui/input/key_map.h"
+#include "ui/reader/reader_names.h"
 
 #include <QApplication>
 #include <QCloseEvent>

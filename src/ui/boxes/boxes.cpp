@@ -1,8 +1,8 @@
-#include "ui/qt/boxes.h"
+#include "ui/boxes/boxes.h"
 
 #include "rules/texts.h"
-#include "ui/qt/fixed_frame.h"
-#include "ui/qt/title_bar.h"
+#include "ui/frame/fixed_frame.h"
+#include "ui/frame/title_bar.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,10 +3,10 @@
 #include "rules/game.h"
 #include "rules/view.h"
 
-#include "ui/qt/boxes.h"
-#include "ui/qt/cue_input_gate.h"
-#include "ui/qt/key_owners.h"
-#include "ui/qt/result_teller.h"
+#include "ui/boxes/boxes.h"
+#include "ui/input/cue_input_gate.h"
+#include "ui/input/key_owners.h"
+#include "ui/reader/result_teller.h"
 
 #include <QMainWindow>
 #include <QPointer>

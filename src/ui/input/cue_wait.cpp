@@ -1,4 +1,4 @@
-#include "ui/qt/cue_wait.h"
+#include "ui/input/cue_wait.h"
 
 #include <QEventLoop>
 #include <QTimer>
