@@ -5,7 +5,6 @@
 
 #include "ui/boxes/boxes.h"
 #include "ui/input/cue_input_gate.h"
-#include "ui/input/key_owners.h"
 #include "ui/reader/result_teller.h"
 
 #include <QMainWindow>
@@ -14,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -50,7 +50,6 @@ public:
     QPushButton* BuyLetterButton() const { return buyLetterButton_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -62,6 +61,9 @@ private:
     void Handle(const std::function<void()>& handler);
     // The game has ended, now or earlier: the window goes from the screen.
     void HideIfEnded();
+    // Runs the handlers of a key pressed in the window, at the control `at` (InputRouter);
+    // true when the key is taken.
+    bool ActOnKey(QWidget& at, QKeyEvent& key);
     BoxOwner BoxOwnerOfWindow();
     // What a screen reader is told after a handler: the word and the status lines as they
     // stand, and which of them the handler changed.
@@ -109,19 +111,10 @@ private:
     QPushButton* moveButton_ = nullptr;
     QPushButton* sayWordButton_ = nullptr;
     QPushButton* buyLetterButton_ = nullptr;
-    // The key press last acted on, to know it again as it travels on to the parents.
-    const QEvent* lastKey_ = nullptr;
-    quint64 lastKeyTime_ = 0;
-    QPointer<QWidget> lastKeyTarget_;
-    // The key and control whose handler the filter ran last, until the next event comes:
-    // Qt calls the filter again with them when a box's own filter came in meanwhile.
-    const QEvent* keyActedOn_ = nullptr;
-    const QObject* keyActedOnAt_ = nullptr;
     ResultTeller teller_;
     std::function<void()> beep_;
     bool busy_ = false;
     bool startingUp_ = false;
-    KeyOwners keyOwners_;
     CueInputGate gate_;
 };
 

@@ -1,0 +1,110 @@
+#include "ui/input/input_router.h"
+
+#include "ui/frame/title_bar.h"
+#include "ui/input/cue_input_gate.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace kvarlin {
+
+// The routed window, with what its keys have met so far.
+struct InputRouter::Routed {
+    Window window{};
+    KeyOwners keyOwners; // afresh for each window
+    // The key press last acted on, to know it again as it travels on to the parents.
+    const QEvent* lastKey = nullptr;
+    quint64 lastKeyTime = 0;
+    QPointer<QWidget> lastKeyTarget;
+    // The key and control whose handler ran last, until the next event comes: Qt runs an
+    // application's filters in the order of a list that a filter installed meanwhile joins
+    // at its head, and then calls this one again with them.
+    const QEvent* keyActedOn = nullptr;
+    const QObject* keyActedOnAt = nullptr;
+};
+
+InputRouter& InputRouter::Of() {
+    static QPointer<InputRouter> router;
+    if (router == nullptr) {
+        router = new InputRouter;
+    }
+    return *router;
+}
+
+InputRouter::InputRouter() : QObject(QCoreApplication::instance()) {
+    qApp->installEventFilter(this);
+}
+
+void InputRouter::Route(Window window) {
+    window_ = std::make_unique<Routed>();
+    window_->window = std::move(window);
+}
+
+void InputRouter::Unroute(const QWidget& window) {
+    if (window_ != nullptr && window_->window.widget == &window) {
+        window_.reset();
+    }
+}
+
+InputRouter::ModalBox::ModalBox(QWidget& box) : modality_(box) {
+    Of().boxes_.push_back(&modality_);
+}
+
+InputRouter::ModalBox::~ModalBox() {
+    auto& boxes = Of().boxes_;
+    boxes.erase(std::remove(boxes.begin(), boxes.end(), &modality_), boxes.end());
+}
+
+bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const std::vector<const BoxModality*> boxes = boxes_;
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
+        if ((*box)->Takes(widget, *event)) {
+            return true;
+        }
+    }
+    return window_ != nullptr && ToWindow(*window_, watched, event);
+}
+
+bool InputRouter::ToWindow(Routed& routed, QObject* watched, QEvent* event) {
+    const bool again = event == routed.keyActedOn && watched == routed.keyActedOnAt;
+    routed.keyActedOn = nullptr;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (again || routed.window.ended() || widget == nullptr) {
+        return false;
+    }
+    // What the gate holds meets the keys' owners when it is handed on, as if it came then.
+    if (!InTitleBar(widget) && routed.window.gate->Takes(*widget, *event)) {
+        return true;
+    }
+    if (routed.keyOwners.Drops(*widget, *event)) {
+        return true;
+    }
+    if (widget->window() != routed.window.widget || InTitleBar(widget)) {
+        return false; // keys in a box go to the box; the title bar is the frame's
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    // A key that the focused control ignores travels on to its parents as the same event:
+    // act on its first delivery only, the one to the control that has the focus.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event == routed.lastKey && key->timestamp() == routed.lastKeyTime &&
+        routed.lastKeyTarget != nullptr && widget != routed.lastKeyTarget &&
+        widget->isAncestorOf(routed.lastKeyTarget)) {
+        return false;
+    }
+    routed.lastKey = event;
+    routed.lastKeyTime = key->timestamp();
+    routed.lastKeyTarget = widget;
+    const bool taken = routed.window.actOnKey(*widget, *key);
+    if (window_.get() == &routed) {
+        routed.keyActedOn = event;
+        routed.keyActedOnAt = watched;
+    }
+    return taken;
+}
+
+} // namespace kvarlin
