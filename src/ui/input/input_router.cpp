@@ -4,7 +4,9 @@
 #include "ui/input/cue_input_gate.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -55,6 +57,27 @@ InputRouter::ModalBox::ModalBox(QWidget& box) : modality_(box) {
 InputRouter::ModalBox::~ModalBox() {
     auto& boxes = Of().boxes_;
     boxes.erase(std::remove(boxes.begin(), boxes.end(), &modality_), boxes.end());
+}
+
+bool InputRouter::WaitWhileCuePlays(int milliseconds) {
+    Routed* routed = window_.get();
+    CueInputGate* gate = routed != nullptr ? routed->window.gate : nullptr;
+    if (gate != nullptr) {
+        gate->CueStarts();
+    }
+    // An event loop of its own: the thread sleeps in it until an event or the timer comes,
+    // and input is taken as it arrives, so that the window's gate keeps it in its order (left
+    // queued by the platform, a key would reach the window that had the focus when it was
+    // read, not the box that follows the cue). Once the program is asked to end, every event
+    // loop is left, and this one returns at once.
+    constexpr int kTimeUp = 1;
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, [&loop] { loop.exit(kTimeUp); });
+    const bool timeUp = loop.exec() == kTimeUp;
+    if (gate != nullptr && window_.get() == routed) {
+        gate->CueEnds();
+    }
+    return timeUp;
 }
 
 bool InputRouter::eventFilter(QObject* watched, QEvent* event) {

@@ -59,6 +59,10 @@ public:
         BoxModality modality_;
     };
 
+    // The wait of a synchronous cue (ui/input/cue_wait.h): the window's input waits in its
+    // gate meanwhile.
+    bool WaitWhileCuePlays(int milliseconds);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -158,14 +158,9 @@ void GameWindow::PlayCue(Cue cue, CueMode mode) {
     if (Ended()) {
         return; // an ended game plays nothing more
     }
-    const bool holds = mode == CueMode::Synchronous;
-    if (holds) {
-        gate_.CueStarts();
-    }
+    // A synchronous cue holds the window's input through the one wait it calls while it
+    // plays (WaitWhileCuePlays, ui/input/cue_wait.h).
     cues_.PlayCue(cue, mode);
-    if (holds) {
-        gate_.CueEnds();
-    }
 }
 
 bool GameWindow::ActOnKey(QWidget& at, QKeyEvent& key) {

@@ -23,8 +23,9 @@ class WordField;
 
 // The game's only window. It owns the game, turns clicks, keys and the menu into the
 // game's handlers, and carries out the view operations on its widgets. The game plays its
-// cues through the window, whose gate holds the player's input while a cue plays. The host, the
-// cue player and the random source go to the game as they are.
+// cues through the window, which plays none once the game has ended; while a synchronous one
+// plays, its wait holds the player's input in the window's gate (ui/input/cue_wait.h). The
+// host and the random source go to the game as they are.
 class GameWindow final : public QMainWindow, private View, private CuePlayer {
 public:
     GameWindow(Host& host, CuePlayer& cues, RandomSource& random);
