@@ -2,6 +2,7 @@
 
 #include "ui/frame/title_bar.h"
 #include "ui/input/cue_input_gate.h"
+#include "ui/input/key_map.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -122,7 +123,7 @@ bool InputRouter::ToWindow(Routed& routed, QObject* watched, QEvent* event) {
     routed.lastKey = event;
     routed.lastKeyTime = key->timestamp();
     routed.lastKeyTarget = widget;
-    const bool taken = routed.window.actOnKey(*widget, *key);
+    const bool taken = routed.window.actOnKey(*widget, *key, VirtualKeyOf(key->key()));
     if (window_.get() == &routed) {
         routed.keyActedOn = event;
         routed.keyActedOnAt = watched;

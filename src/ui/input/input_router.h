@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,7 +26,7 @@ class CueInputGate;
 //     gate (CueInputGate), which hands it on afterwards (the title bar's is the frame's);
 //  3. a key that belongs to another window or box is dropped there (KeyOwners);
 //  4. a key press in the window goes to the window's key handlers once, at its first
-//     delivery, and then on to the control.
+//     delivery, mapped to the number they read (VirtualKeyOf), and then on to the control.
 // The window and the boxes register here; nothing else of the program filters input.
 class InputRouter final : public QObject {
 public:
@@ -36,13 +37,14 @@ public:
     // The game's window and what its input meets: `gate` holds it during a cue (the
     // window's own, which its handlers drive); `ended` says whether the game has ended (no
     // input is routed then); `actOnKey` runs the handlers of a key pressed in the window at
-    // the control `at`, and says whether the key is taken (it travels on otherwise). One
-    // window at a time, until Unroute.
+    // the control `at`, given as Qt has it and as the key handlers number it
+    // (keyboard_menu/keys.h), and says whether the key is taken (it travels on otherwise).
+    // One window at a time, until Unroute.
     struct Window {
         QWidget* widget;
         CueInputGate* gate;
         std::function<bool()> ended;
-        std::function<bool(QWidget& at, QKeyEvent& key)> actOnKey;
+        std::function<bool(QWidget& at, const QKeyEvent& key, std::uint16_t virtualKey)> actOnKey;
     };
     void Route(Window window);
     void Unroute(const QWidget& window);

@@ -7,7 +7,6 @@
 #include "ui/frame/fixed_frame.h"
 #include "ui/frame/title_bar.h"
 #include "ui/input/input_router.h"
-#include "ui/input/key_map.h"
 #include "ui/reader/reader_names.h"
 
 #include <QApplication>
@@ -51,7 +50,9 @@ GameWindow::GameWindow(Host& host, CuePlayer& cues, RandomSource& random)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The window sees every key before the control that has the focus.
     InputRouter::Of().Route({this, &gate_, [this] { return Ended(); },
-                             [this](QWidget& at, QKeyEvent& key) { return ActOnKey(at, key); }});
+                             [this](QWidget& at, const QKeyEvent& key, std::uint16_t virtualKey) {
+                                 return ActOnKey(at, key, virtualKey);
+                             }});
 }
 
 GameWindow::~GameWindow() {
@@ -163,13 +164,12 @@ void GameWindow::PlayCue(Cue cue, CueMode mode) {
     cues_.PlayCue(cue, mode);
 }
 
-bool GameWindow::ActOnKey(QWidget& at, QKeyEvent& key) {
+bool GameWindow::ActOnKey(QWidget& at, const QKeyEvent& key, std::uint16_t virtualKey) {
     if (key.key() == Qt::Key_F1) {
         // The menu's shortcut takes F1 in an active window, and the key never comes here.
         // A window that no window manager has activated gets it as a plain key.
         Handle([this] { ShowAboutBox(*this); });
     }
-    const std::uint16_t virtualKey = VirtualKeyOf(key.key());
     QWidget* widget = &at;
     Handle([this, widget, virtualKey] {
         WindowKeyDown(game_, *this, virtualKey);

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -64,7 +65,7 @@ private:
     void HideIfEnded();
     // Runs the handlers of a key pressed in the window, at the control `at` (InputRouter);
     // true when the key is taken.
-    bool ActOnKey(QWidget& at, QKeyEvent& key);
+    bool ActOnKey(QWidget& at, const QKeyEvent& key, std::uint16_t virtualKey);
     BoxOwner BoxOwnerOfWindow();
     // What a screen reader is told after a handler: the word and the status lines as they
     // stand, and which of them the handler changed.
