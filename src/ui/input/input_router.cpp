@@ -28,8 +28,12 @@ struct InputRouter::Routed {
     const QObject* keyActedOnAt = nullptr;
 };
 
+namespace {
+// The router, once made; nullptr again once the application has gone.
+QPointer<InputRouter> router;
+} // namespace
+
 InputRouter& InputRouter::Of() {
-    static QPointer<InputRouter> router;
     if (router == nullptr) {
         router = new InputRouter;
     }
@@ -46,8 +50,9 @@ void InputRouter::Route(Window window) {
 }
 
 void InputRouter::Unroute(const QWidget& window) {
-    if (window_ != nullptr && window_->window.widget == &window) {
-        window_.reset();
+    if (router != nullptr && router->window_ != nullptr &&
+        router->window_->window.widget == &window) {
+        router->window_.reset();
     }
 }
 
@@ -56,8 +61,10 @@ InputRouter::ModalBox::ModalBox(QWidget& box) : modality_(box) {
 }
 
 InputRouter::ModalBox::~ModalBox() {
-    auto& boxes = Of().boxes_;
-    boxes.erase(std::remove(boxes.begin(), boxes.end(), &modality_), boxes.end());
+    if (router != nullptr) {
+        auto& boxes = router->boxes_;
+        boxes.erase(std::remove(boxes.begin(), boxes.end(), &modality_), boxes.end());
+    }
 }
 
 bool InputRouter::WaitWhileCuePlays(int milliseconds) {

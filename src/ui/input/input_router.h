@@ -47,7 +47,8 @@ public:
         std::function<bool(QWidget& at, const QKeyEvent& key, std::uint16_t virtualKey)> actOnKey;
     };
     void Route(Window window);
-    void Unroute(const QWidget& window);
+    // The window goes; nothing when the router has gone first, with the application.
+    static void Unroute(const QWidget& window);
 
     // While one lives, `box` is open and holds the rest of the program's input.
     class ModalBox {

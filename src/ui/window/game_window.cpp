@@ -56,7 +56,7 @@ GameWindow::GameWindow(Host& host, CuePlayer& cues, RandomSource& random)
 }
 
 GameWindow::~GameWindow() {
-    InputRouter::Of().Unroute(*this);
+    InputRouter::Unroute(*this);
 }
 
 void GameWindow::BuildControls() {
