@@ -3,7 +3,7 @@
 #include "rules/texts.h"
 #include "ui/frame/fixed_frame.h"
 #include "ui/frame/title_bar.h"
-#include "ui/input/input_router.h"
+#include "ui/input/box_modality.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -128,7 +128,7 @@ protected:
 private:
     // Shows the box and waits for its answer, the rest of the program held (BoxModality).
     int RunHoldingInput() {
-        const InputRouter::ModalBox modal(*this);
+        const BoxModality modal(*this);
         const QPointer<QWidget> outer = openBox;
         openBox = this;
         QEventLoop loop;

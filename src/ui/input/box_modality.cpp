@@ -36,10 +36,20 @@ void ForwardToBox(QWidget& box, const QKeyEvent& key) {
 
 } // namespace
 
-bool BoxModality::Takes(QWidget* widget, QEvent& event) const {
+BoxModality::BoxModality(QWidget& box) : box_(box) {
+    qApp->installEventFilter(this);
+}
+
+BoxModality::~BoxModality() {
+    qApp->removeEventFilter(this);
+}
+
+bool BoxModality::eventFilter(QObject* watched, QEvent* filtered) {
+    auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() == &box_) {
         return false;
     }
+    QEvent& event = *filtered;
     switch (event.type()) {
     case QEvent::Close:
         if (!widget->isWindow()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 class QEvent;
 class QWidget;
 
@@ -12,14 +14,20 @@ namespace kvarlin {
 // middle of its window (attach-modal-dialogs), over the word and the status lines, wherever
 // the program asked for it. A plain transient box keeps the place the game gives it and
 // stays above its window on every window manager.
-class BoxModality {
+//
+// Its own filter of the application's events, from the box's opening to its end: Qt asks
+// the filter installed last first, so the box's hold comes before every filter that was
+// there when the box opened (the window's input router among them) and the rest of the
+// program's input meets it first.
+class BoxModality final : public QObject {
 public:
-    explicit BoxModality(QWidget& box) : box_(box) {}
+    explicit BoxModality(QWidget& box);
+    ~BoxModality() override;
+    BoxModality(const BoxModality&) = delete;
+    BoxModality& operator=(const BoxModality&) = delete;
 
-    QWidget& Box() const { return box_; }
-    // True when the box takes `event`, on its way to `widget` (nullptr: no widget's), away
-    // from the rest of the program.
-    bool Takes(QWidget* widget, QEvent& event) const;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget& box_;

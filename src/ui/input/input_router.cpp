@@ -9,8 +9,6 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace kvarlin {
 
 // The routed window, with what its keys have met so far.
@@ -23,7 +21,7 @@ struct InputRouter::Routed {
     QPointer<QWidget> lastKeyTarget;
     // The key and control whose handler ran last, until the next event comes: Qt runs an
     // application's filters in the order of a list that a filter installed meanwhile joins
-    // at its head, and then calls this one again with them.
+    // at its head (a box's BoxModality), and then calls this one again with them.
     const QEvent* keyActedOn = nullptr;
     const QObject* keyActedOnAt = nullptr;
 };
@@ -40,30 +38,20 @@ InputRouter& InputRouter::Of() {
     return *router;
 }
 
-InputRouter::InputRouter() : QObject(QCoreApplication::instance()) {
-    qApp->installEventFilter(this);
-}
+InputRouter::InputRouter() : QObject(QCoreApplication::instance()) {}
 
 void InputRouter::Route(Window window) {
     window_ = std::make_unique<Routed>();
     window_->window = std::move(window);
+    // At the head of the application's filters, as of now.
+    qApp->installEventFilter(this);
 }
 
 void InputRouter::Unroute(const QWidget& window) {
     if (router != nullptr && router->window_ != nullptr &&
         router->window_->window.widget == &window) {
+        qApp->removeEventFilter(router);
         router->window_.reset();
-    }
-}
-
-InputRouter::ModalBox::ModalBox(QWidget& box) : modality_(box) {
-    Of().boxes_.push_back(&modality_);
-}
-
-InputRouter::ModalBox::~ModalBox() {
-    if (router != nullptr) {
-        auto& boxes = router->boxes_;
-        boxes.erase(std::remove(boxes.begin(), boxes.end(), &modality_), boxes.end());
     }
 }
 
@@ -89,17 +77,10 @@ bool InputRouter::WaitWhileCuePlays(int milliseconds) {
 }
 
 bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const std::vector<const BoxModality*> boxes = boxes_;
-    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
-        if ((*box)->Takes(widget, *event)) {
-            return true;
-        }
+    if (window_ == nullptr) {
+        return false;
     }
-    return window_ != nullptr && ToWindow(*window_, watched, event);
-}
-
-bool InputRouter::ToWindow(Routed& routed, QObject* watched, QEvent* event) {
+    Routed& routed = *window_;
     const bool again = event == routed.keyActedOn && watched == routed.keyActedOnAt;
     routed.keyActedOn = nullptr;
     auto* widget = qobject_cast<QWidget*>(watched);

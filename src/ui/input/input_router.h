@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/input/box_modality.h"
 #include "ui/input/key_owners.h"
 
 #include <QObject>
@@ -10,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QKeyEvent;
 
@@ -18,16 +16,15 @@ namespace kvarlin {
 
 class CueInputGate;
 
-// Where the player's input goes. Every event of the program passes this one filter of the
-// application, which decides it in one order:
-//  1. an open box holds the rest of the program's input (BoxModality), the box opened last
-//     first;
-//  2. during a cue, and behind what came during one, the window's input waits in the cue
+// Where the player's input to the window goes. While the window is routed, every event of
+// the program passes this filter of the application, which decides it in one order:
+//  1. during a cue, and behind what came during one, the window's input waits in the cue
 //     gate (CueInputGate), which hands it on afterwards (the title bar's is the frame's);
-//  3. a key that belongs to another window or box is dropped there (KeyOwners);
-//  4. a key press in the window goes to the window's key handlers once, at its first
+//  2. a key that belongs to another window or box is dropped there (KeyOwners);
+//  3. a key press in the window goes to the window's key handlers once, at its first
 //     delivery, mapped to the number they read (VirtualKeyOf), and then on to the control.
-// The window and the boxes register here; nothing else of the program filters input.
+// While a box is open, its BoxModality, a filter that comes before this one, holds the rest
+// of the program's input first. Nothing else of the program filters input.
 class InputRouter final : public QObject {
 public:
     // The program's router: made at the first call, as a child of the application, and
@@ -50,18 +47,6 @@ public:
     // The window goes; nothing when the router has gone first, with the application.
     static void Unroute(const QWidget& window);
 
-    // While one lives, `box` is open and holds the rest of the program's input.
-    class ModalBox {
-    public:
-        explicit ModalBox(QWidget& box);
-        ~ModalBox();
-        ModalBox(const ModalBox&) = delete;
-        ModalBox& operator=(const ModalBox&) = delete;
-
-    private:
-        BoxModality modality_;
-    };
-
     // The wait of a synchronous cue (ui/input/cue_wait.h): the window's input waits in its
     // gate meanwhile.
     bool WaitWhileCuePlays(int milliseconds);
@@ -72,9 +57,6 @@ protected:
 private:
     InputRouter();
     struct Routed;
-    bool ToWindow(Routed& window, QObject* watched, QEvent* event);
-
-    std::vector<const BoxModality*> boxes_; // the open boxes, the one opened last at the end
     std::unique_ptr<Routed> window_;
 };
 
