@@ -9,7 +9,6 @@
 #include "ui/input/input_router.h"
 #include "ui/reader/reader_names.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>

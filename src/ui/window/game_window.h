@@ -8,7 +8,6 @@
 #include "ui/reader/result_teller.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <cstdint>
 #include <filesystem>
