@@ -10,7 +10,7 @@
 #include "rules/game_numbers.h"
 #include "rules/look.h"
 #include "rules/texts.h"
-#include "ui/qt/window_layout.h"
+#include "ui/layout/window_layout.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -4,7 +4,7 @@
 #include "support/listed_random.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
-#include "ui/qt/game_window.h"
+#include "ui/window/game_window.h"
 #include "window_fixture.h"
 
 #include <benchmark/benchmark.h>

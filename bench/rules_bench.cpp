@@ -1,11 +1,11 @@
 // The word list and the rules, timed with the boxes answered at once.
+#include "keyboard_menu/keyboard.h"
+#include "keyboard_menu/keys.h"
 #include "rules/game.h"
 #include "rules/game_numbers.h"
 #include "support/game_seam.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
-#include "ui/keyboard.h"
-#include "ui/keys.h"
 #include "wordlist/word_file.h"
 #include "wordlist/word_list_load.h"
 

@@ -10,8 +10,8 @@
 #include "app/sound_module_cue_player.h"
 #include "rules/random_source.h"
 #include "rules/texts.h"
-#include "ui/qt/cue_wait.h"
-#include "ui/qt/game_window.h"
+#include "ui/input/cue_wait.h"
+#include "ui/window/game_window.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -42,7 +42,7 @@ inline constexpr char32_t kWordFieldDescription[] =
 inline constexpr char32_t kBucksLineDescription[] = U"буксы";
 inline constexpr char32_t kMovesLineDescription[] = U"оставшиеся ходы";
 inline constexpr char32_t kRankLineDescription[] = U"звание";
-// The buttons of the title bars that the game draws itself (ui/qt/title_bar.cpp), by the
+// The buttons of the title bars that the game draws itself (ui/frame/title_bar.cpp), by the
 // names a screen reader gives them.
 inline constexpr char32_t kMinimiseButton[] = U"свернуть";
 inline constexpr char32_t kCloseButton[] = U"закрыть";

@@ -1,6 +1,9 @@
 // Ten thousand seeded random sessions through the rules: clicks, replies of every kind,
 // yes and no, keys and menu boxes. After every step the state must still obey what the
 // rules promise, and every purse change must be one that the step's action can make.
+#include "keyboard_menu/keyboard.h"
+#include "keyboard_menu/keys.h"
+#include "keyboard_menu/menu_boxes.h"
 #include "rules/game.h"
 #include "rules/game_numbers.h"
 #include "rules/texts.h"
@@ -8,9 +11,6 @@
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
 #include "support/recording_cues.h"
-#include "ui/keyboard.h"
-#include "ui/keys.h"
-#include "ui/menu_boxes.h"
 
 #include <gtest/gtest.h>
 

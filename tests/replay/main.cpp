@@ -2,15 +2,15 @@
 // keyboard handlers, with the view, the cues and the random numbers scripted, and prints
 // the transcript of everything the game does.
 #include "base/utf8.h"
+#include "keyboard_menu/keyboard.h"
+#include "keyboard_menu/keys.h"
+#include "keyboard_menu/menu_boxes.h"
 #include "rules/game.h"
 #include "script_line.h"
 #include "scripted_world.h"
 #include "support/ignored_keys.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
-#include "ui/keyboard.h"
-#include "ui/keys.h"
-#include "ui/menu_boxes.h"
 #include "wordlist/word_file.h"
 
 #include <charconv>

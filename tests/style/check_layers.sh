@@ -1,27 +1,23 @@
 #!/bin/bash
-# Every file under src includes only what its layer may (docs/architecture.md tells why):
-# the project's headers of the layers it stands on, by their folder or by name, and, in the
-# plain C++ layers, the C++ standard library and the few system headers named here.
+# Every file under src includes only what its layer may: the include rows of the layer
+# table, SRC_DIR/layers.txt (docs/architecture.md tells why): the project's headers of the
+# layers it stands on, by their folder or by name, and, in the plain C++ layers, the C++
+# standard library and the few system headers named there.
 #
 # usage: check_layers.sh SRC_DIR
 set -euo pipefail
 src="$1"
 
-# folder, or one file | the project headers it may include: a folder ends in /, and a
-# folder after ! is left out of the ones before it | the system headers it may include:
-# "std" is the C++ standard library (a lower-case name without an extension), "any" is
-# whatever the toolkits and the system offer.
-layers=(
-    "base|base/|std fcntl.h sys/stat.h unistd.h"
-    "wordlist|base/ wordlist/|std"
-    "rules|base/ wordlist/ rules/|std"
-    "ui|base/ rules/ ui/ !ui/qt/|std"
-    "ui/qt|base/ rules/ ui/|any"
-    "audio|audio/ base/ rules/cue.h rules/cue_player.h rules/names.h|any"
-    "app|app/ audio/sound_module.h base/ rules/|any"
-    # The one file that builds the window and hands it the host, the cues and the wait.
-    "app/main.cpp|app/ base/ rules/ ui/qt/|any"
-)
+# folder, or one file | the project headers it may include | the system headers it may
+# include, each row as the table has it, without the spaces round the bars.
+layers=()
+while IFS= read -r row; do
+    layers+=("$(sed -E 's/^include *\| *//; s/ *\| */|/g; s/ +$//' <<<"$row")")
+done < <(grep '^include ' "$src/layers.txt")
+if [[ ${#layers[@]} -eq 0 ]]; then
+    echo "$src/layers.txt: no include rows"
+    exit 1
+fi
 
 # The entry of `file` (relative to src): its own, or else its folder's.
 rule_of() {
@@ -43,11 +39,6 @@ rule_of() {
 
 allowed_project() { # header, allowed list
     local header="$1" allowed
-    for allowed in $2; do
-        if [[ "$allowed" == !* && "$header" == "${allowed#!}"* ]]; then
-            return 1
-        fi
-    done
     for allowed in $2; do
         if [[ "$allowed" == */ && "$header" == "$allowed"* ]] || [[ "$header" == "$allowed" ]]; then
             return 0
@@ -80,7 +71,7 @@ while IFS= read -r match; do
     rule=${rule_cache[$file]}
     if [[ -z "$rule" ]]; then
         if [[ -z "${unplaced[$file]:-}" ]]; then
-            echo "$file: its folder is no layer (add it to $0 and docs/architecture.md)"
+            echo "$file: its folder is no layer (add it to layers.txt)"
             unplaced[$file]=1
         fi
         status=1

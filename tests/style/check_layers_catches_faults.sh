@@ -16,8 +16,13 @@ cases=(
     "the base library including a system header it needs not|base/utf8.cpp|#include <dlfcn.h>|base/utf8.cpp: includes <dlfcn.h>"
     "the sound reaching into the word list|audio/cue_file.cpp|#include \"wordlist/word_file.h\"|audio/cue_file.cpp: includes \"wordlist/word_file.h\""
     "the sound reaching into the rest of the rules|audio/cue_file.cpp|#include \"rules/game.h\"|audio/cue_file.cpp: includes \"rules/game.h\""
-    "the cue player of the program reaching into the window|app/sound_module_cue_player.cpp|#include \"ui/qt/cue_wait.h\"|app/sound_module_cue_player.cpp: includes \"ui/qt/cue_wait.h\""
-    "the key handlers reaching into the window|ui/keyboard.cpp|#include \"ui/qt/game_window.h\"|ui/keyboard.cpp: includes \"ui/qt/game_window.h\""
+    "the cue player of the program reaching into the window|app/sound_module_cue_player.cpp|#include \"ui/input/cue_wait.h\"|app/sound_module_cue_player.cpp: includes \"ui/input/cue_wait.h\""
+    "the key handlers reaching into the window|keyboard_menu/keyboard.cpp|#include \"ui/window/game_window.h\"|keyboard_menu/keyboard.cpp: includes \"ui/window/game_window.h\""
+    "the key handlers including Qt|keyboard_menu/menu_boxes.cpp|#include <QString>|keyboard_menu/menu_boxes.cpp: includes <QString>"
+    "the frame reaching into the window|ui/frame/title_bar.cpp|#include \"ui/window/game_window.h\"|ui/frame/title_bar.cpp: includes \"ui/window/game_window.h\""
+    "the input routing reaching into the boxes|ui/input/key_map.cpp|#include \"ui/boxes/boxes.h\"|ui/input/key_map.cpp: includes \"ui/boxes/boxes.h\""
+    "the input routing reaching into the rules|ui/input/key_owners.cpp|#include \"rules/game.h\"|ui/input/key_owners.cpp: includes \"rules/game.h\""
+    "main reaching past the window into its boxes|app/main.cpp|#include \"ui/boxes/boxes.h\"|app/main.cpp: includes \"ui/boxes/boxes.h\""
     "a folder that is no layer|extra/helper.cpp|#include <string>|extra/helper.cpp: its folder is no layer"
 )
 

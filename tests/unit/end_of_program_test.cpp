@@ -1,11 +1,11 @@
 // The game alone knows whether the program has ended, whichever way it ends, and asks the
 // program around it for the end once, with the status of the first end.
+#include "keyboard_menu/keyboard.h"
+#include "keyboard_menu/keys.h"
 #include "rules/game.h"
 #include "support/game_seam.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
-#include "ui/keyboard.h"
-#include "ui/keys.h"
 
 #include <gtest/gtest.h>
 

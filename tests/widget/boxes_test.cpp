@@ -1,8 +1,8 @@
 // The game's boxes: their buttons, in one order under every desktop's button layout, and
 // where they open beside the window.
-#include "ui/qt/boxes.h"
-#include "ui/qt/game_window.h"
-#include "ui/qt/word_field.h"
+#include "ui/boxes/boxes.h"
+#include "ui/field/word_field.h"
+#include "ui/window/game_window.h"
 #include "window_fixture.h"
 
 #include <QAccessible>

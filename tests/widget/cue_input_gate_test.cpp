@@ -1,5 +1,5 @@
-#include "ui/qt/game_window.h"
-#include "ui/qt/word_field.h"
+#include "ui/field/word_field.h"
+#include "ui/window/game_window.h"
 #include "window_fixture.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "ui/qt/cue_wait.h"
-#include "ui/qt/game_window.h"
-#include "ui/qt/word_field.h"
+#include "ui/field/word_field.h"
+#include "ui/input/cue_wait.h"
+#include "ui/window/game_window.h"
 #include "window_fixture.h"
 
 #include <QAccessible>

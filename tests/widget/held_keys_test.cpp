@@ -1,6 +1,6 @@
-#include "ui/qt/boxes.h"
-#include "ui/qt/game_window.h"
-#include "ui/qt/word_field.h"
+#include "ui/boxes/boxes.h"
+#include "ui/field/word_field.h"
+#include "ui/window/game_window.h"
 #include "window_fixture.h"
 
 #include <QLabel>

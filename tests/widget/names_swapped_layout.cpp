@@ -1,8 +1,8 @@
 // The window's layout of a game with a fault put in, for the checks that find the buttons
 // by their screen-reader names: «ход» and «скажу слово» swap their names and keep their
-// captions. Linked in place of the game's own (src/ui/qt/window_layout.cpp).
-#include "ui/qt/window_layout.h"
-#include "ui/qt/window_layout_table.h"
+// captions. Linked in place of the game's own (src/ui/layout/window_layout.cpp).
+#include "ui/layout/window_layout.h"
+#include "ui/layout/window_layout_table.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 // The game built with «ход» and «скажу слово» under each other's screen-reader names: the
 // window it makes names them so, and every caption, place and other name stays the game's.
-#include "ui/qt/game_window.h"
-#include "ui/qt/window_layout.h"
-#include "ui/qt/window_layout_table.h"
-#include "ui/qt/word_field.h"
+#include "ui/field/word_field.h"
+#include "ui/layout/window_layout.h"
+#include "ui/layout/window_layout_table.h"
+#include "ui/window/game_window.h"
 #include "window_fixture.h"
 
 #include <QAccessible>

@@ -1,11 +1,11 @@
 // The title bar the game draws for itself under Wayland, where Qt's own would offer a
 // maximise button: what it shows, that it keeps the window's client area as designed, and
 // that its buttons do what the frame's own buttons do. Offscreen the bar is added by hand.
-#include "ui/qt/cue_wait.h"
-#include "ui/qt/game_window.h"
-#include "ui/qt/title_bar.h"
-#include "ui/qt/window_layout.h"
-#include "ui/qt/word_field.h"
+#include "ui/field/word_field.h"
+#include "ui/frame/title_bar.h"
+#include "ui/input/cue_wait.h"
+#include "ui/layout/window_layout.h"
+#include "ui/window/game_window.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>

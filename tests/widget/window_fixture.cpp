@@ -1,8 +1,8 @@
 #include "window_fixture.h"
 
 #include "support/program_dir.h"
-#include "ui/qt/boxes.h"
-#include "ui/qt/cue_wait.h"
+#include "ui/boxes/boxes.h"
+#include "ui/input/cue_wait.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

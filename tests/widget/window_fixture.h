@@ -3,7 +3,7 @@
 #include "app/program_host.h"
 #include "support/listed_random.h"
 #include "support/recording_cues.h"
-#include "ui/qt/game_window.h"
+#include "ui/window/game_window.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,9 +1,9 @@
 // The window as it starts, before the first word: its look, its status lines and buttons,
 // its menu, and a start-up without a word list.
-#include "ui/qt/boxes.h"
-#include "ui/qt/game_window.h"
-#include "ui/qt/window_layout.h"
-#include "ui/qt/word_field.h"
+#include "ui/boxes/boxes.h"
+#include "ui/field/word_field.h"
+#include "ui/layout/window_layout.h"
+#include "ui/window/game_window.h"
 #include "window_fixture.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/qt/title_bar.h"
+#include "ui/frame/title_bar.h"
 
 #include "rules/texts.h"
 

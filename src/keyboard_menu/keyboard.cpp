@@ -1,7 +1,7 @@
-#include "ui/keyboard.h"
+#include "keyboard_menu/keyboard.h"
 
+#include "keyboard_menu/keys.h"
 #include "rules/texts.h"
-#include "ui/keys.h"
 
 namespace kvarlin {
 

@@ -1,4 +1,4 @@
-#include "ui/qt/fixed_frame.h"
+#include "ui/frame/fixed_frame.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rules/texts.h"
-#include "ui/qt/window_layout.h"
+#include "ui/layout/window_layout.h"
 
 namespace kvarlin {
 

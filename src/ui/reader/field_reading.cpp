@@ -1,6 +1,6 @@
-#include "ui/qt/field_reading.h"
+#include "ui/reader/field_reading.h"
 
-#include "ui/qt/word_field.h"
+#include "ui/field/word_field.h"
 
 #include <QAccessibleWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/qt/cue_input_gate.h"
+#include "ui/input/cue_input_gate.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "ui/qt/key_map.h"
+#include "ui/input/key_map.h"
 
-#include "ui/keys.h"
+#include "keyboard_menu/keys.h"
 
 #include <Qt>
 

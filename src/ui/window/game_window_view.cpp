@@ -1,8 +1,8 @@
 // The view operations of the game, carried out on GameWindow's widgets.
-#include "ui/qt/boxes.h"
-#include "ui/qt/game_window.h"
-#include "ui/qt/window_layout.h"
-#include "ui/qt/word_field.h"
+#include "ui/boxes/boxes.h"
+#include "ui/field/word_field.h"
+#include "ui/layout/window_layout.h"
+#include "ui/window/game_window.h"
 
 #include "rules/texts.h"
 

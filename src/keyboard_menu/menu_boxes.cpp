@@ -1,4 +1,4 @@
-#include "ui/menu_boxes.h"
+#include "keyboard_menu/menu_boxes.h"
 
 #include "rules/texts.h"
 

@@ -1,4 +1,4 @@
-#include "ui/qt/word_field.h"
+#include "ui/field/word_field.h"
 
 #include <QApplication>
 #include <QPainter>

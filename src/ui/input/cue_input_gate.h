@@ -33,7 +33,7 @@ public:
     // A handler of the window starts or ends; none runs inside another.
     void HandlerStarts();
     void HandlerEnds();
-    // A synchronous cue starts or ends inside the running handler.
+    // A synchronous cue's wait starts or ends inside the running handler (InputRouter).
     void CueStarts();
     void CueEnds();
     // The running handler opens a box: what was held goes into it, once it is up.

@@ -1,4 +1,4 @@
-#include "ui/qt/result_teller.h"
+#include "ui/reader/result_teller.h"
 
 #include <QAccessibleWidget>
 

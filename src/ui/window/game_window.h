@@ -3,18 +3,18 @@
 #include "rules/game.h"
 #include "rules/view.h"
 
-#include "ui/qt/boxes.h"
-#include "ui/qt/cue_input_gate.h"
-#include "ui/qt/key_owners.h"
-#include "ui/qt/result_teller.h"
-#include "ui/qt/window_layout.h"
+#include "ui/boxes/boxes.h"
+#include "ui/input/cue_input_gate.h"
+#include "ui/layout/window_layout.h"
+#include "ui/reader/result_teller.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -24,8 +24,9 @@ class WordField;
 
 // The game's only window. It owns the game, turns clicks, keys and the menu into the
 // game's handlers, and carries out the view operations on its widgets. The game plays its
-// cues through the window, whose gate holds the player's input while a cue plays. The host, the
-// cue player and the random source go to the game as they are.
+// cues through the window, which plays none once the game has ended; while a synchronous one
+// plays, its wait holds the player's input in the window's gate (ui/input/cue_wait.h). The
+// host and the random source go to the game as they are.
 class GameWindow final : public QMainWindow, private View, private CuePlayer {
 public:
     GameWindow(Host& host, CuePlayer& cues, RandomSource& random);
@@ -51,7 +52,6 @@ public:
     QPushButton* BuyLetterButton() const { return buyLetterButton_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -66,6 +66,9 @@ private:
     void Handle(const std::function<void()>& handler);
     // The game has ended, now or earlier: the window goes from the screen.
     void HideIfEnded();
+    // Runs the handlers of a key pressed in the window, at the control `at` (InputRouter);
+    // true when the key is taken.
+    bool ActOnKey(QWidget& at, const QKeyEvent& key, std::uint16_t virtualKey);
     BoxOwner BoxOwnerOfWindow();
     // What a screen reader is told after a handler: the word and the status lines as they
     // stand, and which of them the handler changed.
@@ -114,18 +117,9 @@ private:
     QPushButton* buyLetterButton_ = nullptr;
     // The same controls, by their roles.
     std::array<QWidget*, kControlCount> controls_{};
-    // The key press last acted on, to know it again as it travels on to the parents.
-    const QEvent* lastKey_ = nullptr;
-    quint64 lastKeyTime_ = 0;
-    QPointer<QWidget> lastKeyTarget_;
-    // The key and control whose handler the filter ran last, until the next event comes:
-    // Qt calls the filter again with them when a box's own filter came in meanwhile.
-    const QEvent* keyActedOn_ = nullptr;
-    const QObject* keyActedOnAt_ = nullptr;
     ResultTeller teller_;
     std::function<void()> beep_;
     bool busy_ = false;
-    KeyOwners keyOwners_;
     CueInputGate gate_;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/qt/window_layout.h"
+#include "ui/layout/window_layout.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "ui/qt/reader_names.h"
+#include "ui/reader/reader_names.h"
 
 #include "rules/texts.h"
-#include "ui/qt/field_reading.h"
-#include "ui/qt/result_teller.h"
-#include "ui/qt/word_field.h"
+#include "ui/field/word_field.h"
+#include "ui/reader/field_reading.h"
+#include "ui/reader/result_teller.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>

@@ -1,4 +1,4 @@
-#include "ui/qt/key_owners.h"
+#include "ui/input/key_owners.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

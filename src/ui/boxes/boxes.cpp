@@ -1,10 +1,10 @@
-#include "ui/qt/boxes.h"
+#include "ui/boxes/boxes.h"
 
 #include "rules/texts.h"
-#include "ui/qt/fixed_frame.h"
-#include "ui/qt/title_bar.h"
+#include "ui/frame/fixed_frame.h"
+#include "ui/frame/title_bar.h"
+#include "ui/input/box_modality.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,98 +28,6 @@ constexpr int kLeastTextWidth = 180; // pixels
 
 // The box that is open, if any.
 QPointer<QWidget> openBox;
-
-// While a box is open the rest of the program takes no input: the player's clicks, keys
-// and wheel turns in its other windows are dropped, a request to close one of them is
-// refused, and when the window manager gives one of them the focus it goes back to the box.
-// The box is not modal to the window system: GNOME's mutter pins a modal dialog over the
-// middle of its window (attach-modal-dialogs), over the word and the status lines, wherever
-// the program asked for it. A plain transient box keeps the place the game gives it and
-// stays above its window on every window manager.
-class InputGate final : public QObject {
-public:
-    explicit InputGate(QWidget& box) : box_(box) { qApp->installEventFilter(this); }
-    ~InputGate() override { qApp->removeEventFilter(this); }
-    InputGate(const InputGate&) = delete;
-    InputGate& operator=(const InputGate&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || widget->window() == &box_) {
-            return false;
-        }
-        switch (event->type()) {
-        case QEvent::Close:
-            if (!widget->isWindow()) {
-                return false;
-            }
-            event->ignore();
-            BringBoxBack();
-            return true;
-        case QEvent::WindowActivate:
-            BringBoxBack();
-            return false;
-        case QEvent::MouseButtonPress:
-            if (event->spontaneous()) {
-                BringBoxBack();
-                return true;
-            }
-            return false;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            if (event->spontaneous()) {
-                ForwardToBox(*static_cast<QKeyEvent*>(event));
-                return true;
-            }
-            return false;
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::ShortcutOverride:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletMove:
-        case QEvent::TabletRelease:
-            return event->spontaneous();
-        default:
-            return false;
-        }
-    }
-
-private:
-    // The box comes back to the front, also from a minimise that the window manager
-    // allowed it anyway, and takes the keyboard.
-    void BringBoxBack() {
-        QTimer::singleShot(0, &box_, [this] {
-            if (box_.isMinimized()) {
-                box_.setWindowState(box_.windowState() & ~Qt::WindowMinimized);
-            }
-            if (!box_.isVisible()) {
-                box_.show();
-            }
-            box_.raise();
-            box_.activateWindow();
-        });
-    }
-
-    // A key that reached another window while the box is open was typed for the box: under
-    // Wayland a click on the window takes the keyboard from the box, and a client cannot
-    // take it back.
-    void ForwardToBox(const QKeyEvent& key) {
-        QWidget* target = box_.focusWidget() != nullptr ? box_.focusWidget() : &box_;
-        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
-                       key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
-                       key.isAutoRepeat(), static_cast<quint16>(key.count()), key.device());
-        QCoreApplication::sendEvent(target, &copy);
-    }
-
-    QWidget& box_;
-};
 
 // Texts hold CR LF where a new line starts.
 QString BoxText(const QString& text) {
@@ -219,9 +126,9 @@ protected:
     }
 
 private:
-    // Shows the box and waits for its answer, the rest of the program held (InputGate).
+    // Shows the box and waits for its answer, the rest of the program held (BoxModality).
     int RunHoldingInput() {
-        InputGate gate(*this);
+        const BoxModality modal(*this);
         const QPointer<QWidget> outer = openBox;
         openBox = this;
         QEventLoop loop;

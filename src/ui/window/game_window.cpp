@@ -1,16 +1,15 @@
-#include "ui/qt/game_window.h"
+#include "ui/window/game_window.h"
 
+#include "keyboard_menu/keyboard.h"
+#include "keyboard_menu/menu_boxes.h"
 #include "rules/texts.h"
-#include "ui/keyboard.h"
-#include "ui/menu_boxes.h"
-#include "ui/qt/fixed_frame.h"
-#include "ui/qt/key_map.h"
-#include "ui/qt/reader_names.h"
-#include "ui/qt/title_bar.h"
-#include "ui/qt/window_layout.h"
-#include "ui/qt/word_field.h"
+#include "ui/field/word_field.h"
+#include "ui/frame/fixed_frame.h"
+#include "ui/frame/title_bar.h"
+#include "ui/input/input_router.h"
+#include "ui/layout/window_layout.h"
+#include "ui/reader/reader_names.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,11 +35,14 @@ GameWindow::GameWindow(Host& host, CuePlayer& cues, RandomSource& random)
     }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The window sees every key before the control that has the focus.
-    qApp->installEventFilter(this);
+    InputRouter::Of().Route({this, &gate_, [this] { return Ended(); },
+                             [this](QWidget& at, const QKeyEvent& key, std::uint16_t virtualKey) {
+                                 return ActOnKey(at, key, virtualKey);
+                             }});
 }
 
 GameWindow::~GameWindow() {
-    qApp->removeEventFilter(this);
+    InputRouter::Unroute(*this);
 }
 
 void GameWindow::BuildControls() {
@@ -159,66 +161,24 @@ void GameWindow::PlayCue(Cue cue, CueMode mode) {
     if (Ended()) {
         return; // an ended game plays nothing more
     }
-    const bool holds = mode == CueMode::Synchronous;
-    if (holds) {
-        gate_.CueStarts();
-    }
+    // A synchronous cue holds the window's input through the one wait it calls while it
+    // plays (WaitWhileCuePlays, ui/input/cue_wait.h).
     cues_.PlayCue(cue, mode);
-    if (holds) {
-        gate_.CueEnds();
-    }
 }
 
-bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Every event of the program passes here: the gate holds the player's input during a cue
-    // and behind what it holds, a key that belongs to another window or box is dropped, and
-    // a key press is acted on.
-    // Qt runs the application's filters in the order of a list that a box's filter joins
-    // at its head while the box is open, so a key whose handler opened a box comes here a
-    // second time once the box has gone: it has been acted on.
-    const bool again = event == keyActedOn_ && watched == keyActedOnAt_;
-    keyActedOn_ = nullptr;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (again || Ended() || widget == nullptr) {
-        return false;
-    }
-    // What the gate holds meets the keys' owners when it is handed on, as if it came then.
-    if (!InTitleBar(widget) && gate_.Takes(*widget, *event)) {
-        return true;
-    }
-    if (keyOwners_.Drops(*widget, *event)) {
-        return true;
-    }
-    if (widget->window() != this || InTitleBar(widget)) {
-        return false; // keys in a box go to the box; the title bar is the frame's
-    }
-    if (event->type() != QEvent::KeyPress) {
-        return false;
-    }
-    // A key that the focused control ignores travels on to its parents as the same event:
-    // act on its first delivery only, the one to the control that has the focus.
-    auto* keyEvent = static_cast<QKeyEvent*>(event);
-    if (event == lastKey_ && keyEvent->timestamp() == lastKeyTime_ && lastKeyTarget_ != nullptr &&
-        widget != lastKeyTarget_ && widget->isAncestorOf(lastKeyTarget_)) {
-        return false;
-    }
-    lastKey_ = event;
-    lastKeyTime_ = keyEvent->timestamp();
-    lastKeyTarget_ = widget;
-    if (keyEvent->key() == Qt::Key_F1) {
+bool GameWindow::ActOnKey(QWidget& at, const QKeyEvent& key, std::uint16_t virtualKey) {
+    if (key.key() == Qt::Key_F1) {
         // The menu's shortcut takes F1 in an active window, and the key never comes here.
         // A window that no window manager has activated gets it as a plain key.
         Handle([this] { ShowAboutBox(*this); });
     }
-    const std::uint16_t key = VirtualKeyOf(keyEvent->key());
-    Handle([this, widget, key] {
-        WindowKeyDown(game_, *this, key);
+    QWidget* widget = &at;
+    Handle([this, widget, virtualKey] {
+        WindowKeyDown(game_, *this, virtualKey);
         if (!Ended() && widget == wordField_) {
-            FieldKeyDown(game_.State(), *this, key);
+            FieldKeyDown(game_.State(), *this, virtualKey);
         }
     });
-    keyActedOn_ = event;
-    keyActedOnAt_ = watched;
     // Neither handler consumes the key; only an ended program takes it.
     return Ended();
 }
