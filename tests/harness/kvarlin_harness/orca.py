@@ -1,0 +1,151 @@
+"""Orca, the screen reader, on the session's accessibility bus, speaking through a
+speech-dispatcher of the session's own (its dummy module, no sound device). What Orca
+speaks is read from speech-dispatcher's log, where each utterance lands as Orca sends it
+(Orca's own log is written in blocks). Orca is slow to start and to speak on a busy machine:
+every wait polls that log, with a deadline of tens of seconds."""
+import html
+import os
+import re
+import shutil
+import signal
+from pathlib import Path
+
+from .session import Skip, need_programs
+from .waiting import CheckFailed, wait_for
+
+# A result is spoken within this many seconds of the action that brought it.
+SPEAK_SECONDS = 60
+
+QUEUED = re.compile(r"Queueing message \|(.*)\| with priority")
+MARKUP = re.compile(r"<[^>]*>")
+
+
+def need_orca():
+    """Skips the check without Orca, speech-dispatcher or the accessibility packages."""
+    need_programs("orca", "speech-dispatcher", "openbox", "dbus-daemon")
+    if not os.access("/usr/libexec/at-spi-bus-launcher", os.X_OK):
+        raise Skip("at-spi2-core is missing")
+
+
+class Orca:
+    """Orca started on the session's desktop (after its accessibility bus). As a context
+    manager it ends Orca and the speech-dispatcher that Orca's speech library started.
+    SCREEN_READER_LOG=FILE keeps Orca's log there, for a look at what it did."""
+
+    def __init__(self, session):
+        self.session = session
+        self.speech = session.work / "speechd"
+        self.speech.mkdir()
+        config = session.home / ".config" / "speech-dispatcher"
+        config.mkdir(parents=True)
+        # speech-dispatcher, started by Orca in the session's runtime folder, reads this
+        # configuration in the session's HOME.
+        (config / "speechd.conf").write_text(
+            "LogLevel 5\n"
+            f'LogDir "{self.speech}"\n'
+            'AddModule "dummy" "sd_dummy"\n'
+            "DefaultModule dummy\n"
+            "Timeout 600\n"
+            'AudioOutputMethod "libao"\n')
+        self.speech_log = self.speech / "speech-dispatcher.log"
+        self.log = session.work / "orca.log"
+        self.process = session.start("orca", ["orca", "--replace", "-u",
+                                              session.work / "orca-prefs",
+                                              f"--debug-file={self.log}"])
+        self.mark_at = 0
+        self.told = None
+        self.told_after = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        keep = os.environ.get("SCREEN_READER_LOG")
+        if keep:
+            self.process.stop(10)
+            if self.log.exists():
+                shutil.copyfile(self.log, keep)
+        pid_file = self.session.runtime / "speech-dispatcher" / "pid" / "speech-dispatcher.pid"
+        try:
+            os.kill(int(pid_file.read_text().strip()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass  # speech-dispatcher never started, or has ended
+
+    # -- what Orca has spoken
+
+    def _lines(self):
+        try:
+            return self.speech_log.read_text(errors="replace").split("\n")
+        except OSError:
+            return []
+
+    def spoken_since(self, line):
+        """The utterances Orca has sent since line `line` (from 0) of speech-dispatcher's log,
+        without their markup."""
+        said = []
+        for entry in self._lines()[line:]:
+            found = QUEUED.search(entry)
+            if found:
+                said.append(html.unescape(MARKUP.sub("", found.group(1))))
+        return said
+
+    def count_spoken(self, line, text):
+        """How many utterances since that line are the text whole: the text alone, or with
+        the period, the role or the pause that Orca adds after it."""
+        whole = re.compile(r"^(notification )?" + re.escape(text) + r"([ .]|$)")
+        return sum(1 for said in self.spoken_since(line) if whole.match(said))
+
+    def heard(self, text, line=None):
+        return self.count_spoken(self.mark_at if line is None else line, text) >= 1
+
+    def said_lately(self):
+        return "\n".join(self.spoken_since(self.mark_at))
+
+    def wait_started(self, seconds=90):
+        def on():
+            if self.process.ended():
+                raise CheckFailed(f"Orca ended: {self.process.last_lines()}")
+            return self.heard("Screen reader on", 0)
+        try:
+            wait_for("Orca to say «Screen reader on»", seconds, on)
+        except CheckFailed as failure:
+            raise CheckFailed(f"Orca did not start: {failure}: "
+                              f"{self.process.last_lines()}") from failure
+
+    def mark(self):
+        """From here on, what is spoken is looked for after the action to come. The result of
+        the action before, looked for from the mark before, must by now have been spoken
+        once only."""
+        if self.told is not None:
+            times = self.count_spoken(self.mark_at, self.told)
+            if times != 1:
+                raise CheckFailed(f"after {self.told_after} Orca said «{self.told}» {times} "
+                                  f"times:\n{self.said_lately()}")
+        self.told = None
+        self.mark_at = max(len(self._lines()) - 1, 0)  # the lines ended by a newline so far
+
+    def forget(self):
+        """What was last expected may be spoken again (the frame, whenever a box closes)."""
+        self.told = None
+
+    def expect(self, text, after, seconds=SPEAK_SECONDS):
+        """Waits until Orca has spoken the text since the mark, and checks that it said it
+        once."""
+        try:
+            wait_for(f"Orca to say «{text}» after {after}", seconds, lambda: self.heard(text))
+        except CheckFailed as failure:
+            raise CheckFailed(f"after {after} Orca did not say «{text}»; it said:\n"
+                              f"{self.said_lately()}") from failure
+        times = self.count_spoken(self.mark_at, text)
+        if times != 1:
+            raise CheckFailed(f"after {after} Orca said «{text}» {times} times")
+        print(f"ok: after {after} Orca says «{text}»")
+        self.told, self.told_after = text, after
+
+    # -- Orca's own log
+
+    def end(self, seconds=30):
+        """Ends Orca, which writes out the rest of its log as it ends, and returns the log."""
+        self.process.signal(signal.SIGTERM)
+        self.process.wait_end(seconds, "Orca to end")
+        return Path(self.log).read_text(errors="replace")
