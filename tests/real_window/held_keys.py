@@ -13,6 +13,7 @@ import sys
 from kvarlin_harness import CheckFailed, Session, main, wait_for
 from kvarlin_harness.clicks import click
 from kvarlin_harness.desktop import start_desktop
+from kvarlin_harness.desktops import start_window_manager
 from kvarlin_harness.game import Game
 from kvarlin_harness.keys import check_key_repeat, hold
 
@@ -23,6 +24,8 @@ def after_the_repeats(game, hold_named):
     """F2 pressed in the window: the game takes keys in the order they came, so once F2's box
     «Ход: N» is up, every repeat of the hold before it has been handled, and what it did
     shows. That box, the only one open, is closed again."""
+    if game.ended():
+        raise CheckFailed(f"{hold_named} ended the game (status {game.process.status})")
     game.take_keyboard()
     game.keys("F2")
     try:
@@ -63,8 +66,11 @@ def box_up(game, after):
 
 def check(program_dir, *_tools):
     with Session(program_dir, "held-keys") as session:
-        start_desktop(session, manager="openbox")
-        check_key_repeat(session)
+        start_desktop(session)
+        # The repeat is the X server's own: it is checked before openbox starts, which
+        # could miss a window mapped while it starts and leave it unmapped.
+        check_key_repeat(session, manager=False)
+        start_window_manager(session, "openbox")
         game = Game(session, managed=True)
         game.frame()
         game.take_keyboard()

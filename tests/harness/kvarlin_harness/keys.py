@@ -18,9 +18,10 @@ def hold(key, seconds):
         x11.key_up(key)
 
 
-def check_key_repeat(session, manager=True):
+def check_key_repeat(session, manager=False):
     """Fails unless the X server repeats a held key, as a player's does: xev counts the
-    presses of a key held down for a second."""
+    presses of a key held down for a second. `manager`: a window manager runs, and gives
+    xev's window the keyboard."""
     xev = session.start("xev", ["xev", "-name", "kvarlin-key-repeat", "-event", "keyboard"])
 
     def xev_window():
