@@ -22,8 +22,8 @@ import time
 from kvarlin_harness import CheckFailed, Session, holds_for, main, now_ms, wait_for
 from kvarlin_harness import x11
 from kvarlin_harness.clicks import click, click_at
-from kvarlin_harness.cues import (LEMON, boxes_shown, hidden_letter, no_box_until, places,
-                                  write_silent_cue, write_word_list)
+from kvarlin_harness.cues import (LEMON, NewWindows, boxes_shown, hidden_letter, no_box_until,
+                                  places, write_silent_cue, write_word_list)
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.game import Game
 
@@ -69,18 +69,18 @@ def inside_the_cue(seconds):
     time.sleep(seconds)
 
 
-def clients_in(line):
-    return line.count("0x")
+def came_inside(answered, what):
+    """Fails unless the input just made came while the cue surely still played: else the
+    check would try nothing."""
+    late = now_ms() - answered
+    if late >= SURELY_PLAYING_MS:
+        raise CheckFailed(f"{what} came {late:.0f} ms after the cue began, not inside it")
 
 
-def box_came_and_went(game, spy):
-    """A box came after the cue and went again: the window manager's client list grew by one
-    and is back as it was, and no box shows."""
-    lines = [line for line in spy.output().splitlines() if line.strip()]
-    if len(lines) < 3:
-        return False
-    counts = [clients_in(line) for line in lines]
-    return max(counts) > counts[0] and counts[-1] == counts[0] and not boxes_shown(game)
+def box_came_and_went(game, watch):
+    """A box came after the cue and went again: a new top-level window of the game was
+    made, and no box shows."""
+    return watch.of(game.window()) and not boxes_shown(game)
 
 
 def check(program_dir, _send_close, words_tool):
@@ -99,6 +99,7 @@ def check(program_dir, _send_close, words_tool):
         answered = move_with_cue(game)
         inside_the_cue(0.3)
         game.keys("F2")
+        came_inside(answered, "F2")
         no_box_until(game, answered, SURELY_PLAYING_MS, "F2 got its box while the cue played")
         box = game.box(after="F2 during the cue", seconds=10)
         text_shown(game, "label: Ход: 9", "the box after the cue is not F2's")
@@ -113,6 +114,7 @@ def check(program_dir, _send_close, words_tool):
         inside_the_cue(0.3)
         game.keys("Tab")
         game.keys("Return")
+        came_inside(answered, "Tab and Return")
         no_box_until(game, answered, SURELY_PLAYING_MS, "Tab and Return acted while the cue "
                      "played")
         box = game.box(after="Tab and Return during the cue", seconds=10)
@@ -131,6 +133,7 @@ def check(program_dir, _send_close, words_tool):
         click_at(*at["ход"])
         inside_the_cue(0.2)  # the second click apart from the first, as a player's are
         click_at(*at["новое слово"])
+        came_inside(answered, "the clicks")
         no_box_until(game, answered, SURELY_PLAYING_MS, "a click ran while the cue played")
         box = game.box(after="the clicks during the cue", seconds=10)
         if box.title != "Кварлин слов":
@@ -149,26 +152,27 @@ def check(program_dir, _send_close, words_tool):
         game.take_keyboard()
         click(game, "скажу слово")
         box = game.box(after="«скажу слово»")
+        # From now on, every window the game makes: a box that opens and closes at once
+        # shows there, even if the window manager, slow on a loaded machine, never managed
+        # it in between (the box takes a held key once it is up or after a while).
+        watch = NewWindows(session)
         box.take_keyboard()
         game.type("xyz")  # never a word of the list: the wrong word's cue plays
         answered = now_ms()
         game.keys("Return")
         wait_for("the word box to close", 20, lambda: not boxes_shown(game))
-        # From now on, the windows that the window manager manages, each time they change: a
-        # box that opens and closes at once shows there.
-        spy = session.start("clients", ["xprop", "-root", "-spy", "_NET_CLIENT_LIST"])
-        wait_for("xprop to tell the client list", 10, lambda: spy.output().strip())
         x11.give_keyboard(game.window(), True)
         inside_the_cue(0.2)
         game.keys("Return")
+        came_inside(answered, "Return")
         no_box_until(game, answered, SURELY_PLAYING_MS, "Return acted while the wrong word's "
                      "cue played")
         try:
             wait_for("«Вы ошиблись.» to come and close after the cue", 10,
-                     lambda: box_came_and_went(game, spy))
+                     lambda: box_came_and_went(game, watch))
         except CheckFailed as failure:
-            raise CheckFailed(f"{failure}: boxes {boxes_shown(game)}, clients "
-                              f"{spy.output()}") from failure
+            raise CheckFailed(f"{failure}: boxes {boxes_shown(game)}, new windows "
+                              f"{watch.of(game.window())}") from failure
         if game.ended():
             raise CheckFailed("the game ended")
         game.take_keyboard()

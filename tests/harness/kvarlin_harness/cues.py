@@ -2,11 +2,12 @@
 position per letter, long cue files, the places of the window's buttons read before a cue
 (while the game plays a cue it answers nobody, the accessibility bus included), and the
 watch that no box comes while a cue surely still plays."""
+import re
 import time
 import wave
 
 from . import reader, x11
-from .waiting import CheckFailed, now_ms
+from .waiting import CheckFailed, now_ms, wait_for
 
 # «lemon» has five letters that differ, so a letter the mask hides opens one position and
 # plays one cue. It is in Latin letters, which xdotool types through the X server's own
@@ -77,3 +78,38 @@ def no_box_until(game, since_ms, until_ms, what):
             raise CheckFailed(f"{what} ({looked:.0f} ms after the cue began)")
         time.sleep(0.05)
 
+
+
+# The X server gives each client its windows' ids under a base of its own, the bits above
+# this mask (Xvfb's, as every X.Org server's with its default number of clients).
+CLIENT_ID_MASK = 0x1FFFFF
+CREATED = re.compile(r"CreateNotify event.*\n\s*parent (0x[0-9a-f]+), window (0x[0-9a-f]+)")
+
+
+class NewWindows:
+    """Every top-level window created on the screen from now on, as the X server tells it
+    (xev on the root window): a box that opens and closes at once shows here, whether or not
+    the window manager got round to managing it in between."""
+
+    def __init__(self, session):
+        self.xev = session.start("new-windows", ["xev", "-root", "-event", "substructure",
+                                                 "-event", "property"])
+        self.session = session
+        # The watch runs once xev tells of a property set on the root window: until it
+        # listens, the property is set again at each look.
+        wait_for("xev to watch the root window", 10, self._on)
+
+    def _on(self):
+        if self.xev.ended():
+            raise CheckFailed(f"xev ended: {self.xev.last_lines()}")
+        if "(_KVARLIN_WATCH)" in self.xev.output():
+            return True
+        self.session.run(["xprop", "-root", "-f", "_KVARLIN_WATCH", "8s", "-set",
+                          "_KVARLIN_WATCH", "on"])
+        return False
+
+    def of(self, window):
+        """The top-level windows created so far by the client that owns window."""
+        base = window & ~CLIENT_ID_MASK
+        return [int(made, 16) for parent, made in CREATED.findall(self.xev.output())
+                if int(made, 16) & ~CLIENT_ID_MASK == base]
