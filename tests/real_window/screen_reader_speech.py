@@ -45,13 +45,25 @@ class Play:
         self.moves = 10
         self.solved = 0
         self.mask = None
+        self.heard_from = None
 
     def field(self):
         return self.game.field()
 
     def answer(self, reply, what):
-        """Answers the box that comes within 30 s with reply (maybe nothing) and Return."""
-        self.game.box(after=what, seconds=30).answer(reply)
+        """Answers the box that comes within 30 s with reply (maybe nothing) and Return, once
+        Orca has read the box."""
+        since = self.heard_from if self.heard_from is not None else self.orca.mark_at
+        box = self.game.box(after=what, seconds=30)
+        # Orca reads a box as a dialog, or by what of it has the focus: a button, the field.
+        buttons = "|".join(re.escape(name) for name in box.buttons())
+        self.orca.caught_up(rf"\bdialog\b|^({buttons}) push button|\btext\.?$", since, what)
+        self.heard_from = self.orca.position()  # a box that follows is read after this
+        box.answer(reply)
+
+    def mark(self):
+        self.orca.mark()
+        self.heard_from = None
 
     def field_changes(self, what):
         before = self.mask
@@ -66,7 +78,7 @@ class Play:
         return self.mask.index("*")
 
     def new_word(self, after):
-        self.orca.mark()
+        self.mark()
         click(self.game, "новое слово")
         self.answer("", "the box with the new word's length")
         self.mask = self.field()
@@ -79,7 +91,7 @@ class Play:
     def say_right(self, rank=""):
         """«скажу слово» with «lemon»: the word, its congratulation, 50 bucks."""
         opened = self.hidden()
-        self.orca.mark()
+        self.mark()
         click(self.game, "скажу слово")
         self.answer(LEMON, "the box asking for the word")
         if rank:
@@ -144,7 +156,7 @@ def play_to_master(session, orca):
 
     # «ход» with a letter that the mask hides: one letter opens, 10 bucks come.
     hidden = LEMON[play.first_hidden()]
-    orca.mark()
+    play.mark()
     click(game, "ход")
     play.answer(hidden, "the box asking for a letter")
     play.field_changes(f"«{hidden}»")
@@ -154,7 +166,7 @@ def play_to_master(session, orca):
                 f"a move with «{hidden}»")
 
     # «ход» with «q», which «lemon» does not hold: the fine.
-    orca.mark()
+    play.mark()
     click(game, "ход")
     play.answer("q", "the box asking for a letter")
     play.bucks -= 10
@@ -169,7 +181,7 @@ def play_to_master(session, orca):
     # and the purchase is tried again.
     play.new_word("«новое слово» after a solved word")
     for _ in range(3):
-        orca.mark()
+        play.mark()
         click(game, "куплю букву")
         price, broke = "label: Буква стоит 30 буксов.", "label: Вы банкрот!"
         shown = wait_for("a box after «куплю букву»", 30,
@@ -193,7 +205,7 @@ def play_to_master(session, orca):
         raise CheckFailed("three purchases in a row ended in bankruptcy")
 
     # «скажу слово» with «xyz»: the wrong word's box, and the fine.
-    orca.mark()
+    play.mark()
     click(game, "скажу слово")
     play.answer("xyz", "«скажу слово»")
     play.answer("", "the box of the wrong word")

@@ -49,9 +49,14 @@ class Orca:
             'AudioOutputMethod "libao"\n')
         self.speech_log = self.speech / "speech-dispatcher.log"
         self.log = session.work / "orca.log"
-        self.process = session.start("orca", ["orca", "--replace", "-u",
-                                              session.work / "orca-prefs",
-                                              f"--debug-file={self.log}"])
+        # Orca will not start beside another Orca of the same user, and with --replace
+        # kills every other: in a process namespace of its own (a user namespace gives the
+        # right to make one) it sees none, so checks run side by side. The namespace ends
+        # with Orca, and the speech-dispatcher Orca started in it with it.
+        self.process = session.start("orca", [
+            "unshare", "--user", "--map-current-user", "--pid", "--mount-proc",
+            "--kill-child", "orca", "-u", session.work / "orca-prefs",
+            f"--debug-file={self.log}"])
         self.mark_at = 0
         self.told = None
         self.told_after = None
@@ -60,16 +65,11 @@ class Orca:
         return self
 
     def __exit__(self, *_):
+        if not self.process.ended():
+            self.end()
         keep = os.environ.get("SCREEN_READER_LOG")
-        if keep:
-            self.process.stop(10)
-            if self.log.exists():
-                shutil.copyfile(self.log, keep)
-        pid_file = self.session.runtime / "speech-dispatcher" / "pid" / "speech-dispatcher.pid"
-        try:
-            os.kill(int(pid_file.read_text().strip()), signal.SIGTERM)
-        except (OSError, ValueError):
-            pass  # speech-dispatcher never started, or has ended
+        if keep and self.log.exists():
+            shutil.copyfile(self.log, keep)
 
     # -- what Orca has spoken
 
@@ -99,7 +99,9 @@ class Orca:
         return self.count_spoken(self.mark_at if line is None else line, text) >= 1
 
     def said_lately(self):
-        return "\n".join(self.spoken_since(self.mark_at))
+        ended = (f"\n(Orca has ended, status {self.process.status})" if self.process.ended()
+                 else "")
+        return "\n".join(self.spoken_since(self.mark_at)) + ended
 
     def wait_started(self, seconds=90):
         def on():
@@ -122,7 +124,7 @@ class Orca:
                 raise CheckFailed(f"after {self.told_after} Orca said «{self.told}» {times} "
                                   f"times:\n{self.said_lately()}")
         self.told = None
-        self.mark_at = max(len(self._lines()) - 1, 0)  # the lines ended by a newline so far
+        self.mark_at = self.position()
 
     def forget(self):
         """What was last expected may be spoken again (the frame, whenever a box closes)."""
@@ -142,10 +144,38 @@ class Orca:
         print(f"ok: after {after} Orca says «{text}»")
         self.told, self.told_after = text, after
 
+    def position(self):
+        """Where speech-dispatcher's log ends now: what is spoken later is looked for from
+        here."""
+        return max(len(self._lines()) - 1, 0)
+
+    def caught_up(self, pattern, since, what, seconds=SPEAK_SECONDS):
+        """Waits until Orca has said something that matches pattern since that position of
+        the log. On a loaded machine Orca falls behind the events of the game it reads,
+        and once more than 50 wait it drops some, a result it should speak among them;
+        the check waits for Orca as a player waits for the screen reader before the next
+        key."""
+        found = re.compile(pattern)
+        try:
+            wait_for(f"Orca to speak of {what}", seconds,
+                     lambda: any(found.search(said) for said in self.spoken_since(since)))
+        except CheckFailed as failure:
+            ended = (f"\n(Orca has ended, status {self.process.status})"
+                     if self.process.ended() else "")
+            raise CheckFailed(f"Orca did not speak of {what}; it said:\n"
+                              f"{chr(10).join(self.spoken_since(since))}{ended}") from failure
+
     # -- Orca's own log
 
     def end(self, seconds=30):
-        """Ends Orca, which writes out the rest of its log as it ends, and returns the log."""
-        self.process.signal(signal.SIGTERM)
+        """Ends Orca, which writes out the rest of its log as it ends, and returns the log.
+        Orca is the child of unshare, which waits for it and takes no signal meanwhile."""
+        children = Path(f"/proc/{self.process.pid}/task/{self.process.pid}/children")
+        try:
+            orca = [int(pid) for pid in children.read_text().split()]
+        except OSError:
+            orca = []  # unshare has ended, and Orca with it
+        for pid in orca:
+            os.kill(pid, signal.SIGTERM)
         self.process.wait_end(seconds, "Orca to end")
         return Path(self.log).read_text(errors="replace")
