@@ -13,6 +13,9 @@ from pathlib import Path
 from .session import Skip, need_programs
 from .waiting import CheckFailed, wait_for
 
+# Where the module that names Orca's process is.
+NAMING = Path(__file__).resolve().parent.parent / "orca_name"
+
 # A result is spoken within this many seconds of the action that brought it.
 SPEAK_SECONDS = 60
 
@@ -53,10 +56,13 @@ class Orca:
         # kills every other: in a process namespace of its own (a user namespace gives the
         # right to make one) it sees none, so checks run side by side. The namespace ends
         # with Orca, and the speech-dispatcher Orca started in it with it.
+        # The process's own name keeps it from another session's `orca --replace`
+        # (orca_name/setproctitle.py).
+        path = os.pathsep.join(p for p in (str(NAMING), os.environ.get("PYTHONPATH")) if p)
         self.process = session.start("orca", [
             "unshare", "--user", "--map-current-user", "--pid", "--mount-proc",
             "--kill-child", "orca", "-u", session.work / "orca-prefs",
-            f"--debug-file={self.log}"])
+            f"--debug-file={self.log}"], env={"PYTHONPATH": path})
         self.mark_at = 0
         self.told = None
         self.told_after = None
@@ -177,5 +183,9 @@ class Orca:
             orca = []  # unshare has ended, and Orca with it
         for pid in orca:
             os.kill(pid, signal.SIGTERM)
-        self.process.wait_end(seconds, "Orca to end")
+        try:
+            self.process.wait_end(seconds, "Orca to end")
+        except CheckFailed as failure:
+            last = Path(self.log).read_text(errors="replace").splitlines()[-3:]
+            raise CheckFailed(f"{failure}; its log ends:\n" + "\n".join(last)) from failure
         return Path(self.log).read_text(errors="replace")
