@@ -15,6 +15,7 @@ from kvarlin_harness import x11
 from kvarlin_harness.cues import hidden_letter, write_tone_cue, write_word_list
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.game import Game
+from kvarlin_harness.openbox import start_openbox
 
 CUE_MS = 3000
 # From the cue's end to the process's end, in milliseconds: the handler's rest and the exit,
@@ -96,7 +97,8 @@ def check(program_dir, send_close, words_tool):
     with Session(program_dir, "end-during-long-cue") as session:
         write_word_list(session, words_tool)
         write_tone_cue(session, session.program / "sound" / "op.wav", CUE_MS // 1000)
-        start_desktop(session, manager="openbox")
+        start_desktop(session)
+        start_openbox(session)
         for how in ("Escape", "close"):
             end_during_cue(session, how, send_close)
 

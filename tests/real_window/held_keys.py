@@ -13,9 +13,9 @@ import sys
 from kvarlin_harness import CheckFailed, Session, main, wait_for
 from kvarlin_harness.clicks import click
 from kvarlin_harness.desktop import start_desktop
-from kvarlin_harness.desktops import start_window_manager
 from kvarlin_harness.game import Game
 from kvarlin_harness.keys import check_key_repeat, hold
+from kvarlin_harness.openbox import start_openbox
 
 MOVES_BOX = re.compile(r"^label: Ход: [0-9]+$")
 
@@ -67,10 +67,10 @@ def box_up(game, after):
 def check(program_dir, *_tools):
     with Session(program_dir, "held-keys") as session:
         start_desktop(session)
-        # The repeat is the X server's own: it is checked before openbox starts, which
-        # could miss a window mapped while it starts and leave it unmapped.
+        # The repeat is the X server's own: xev's window takes the keyboard straight from
+        # the server, before openbox starts.
         check_key_repeat(session, manager=False)
-        start_window_manager(session, "openbox")
+        start_openbox(session)
         game = Game(session, managed=True)
         game.frame()
         game.take_keyboard()

@@ -26,6 +26,7 @@ from kvarlin_harness.cues import (LEMON, NewWindows, boxes_shown, hidden_letter,
                                   places, write_silent_cue, write_word_list)
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.game import Game
+from kvarlin_harness.openbox import start_openbox
 
 CUE_S = 2
 SURELY_PLAYING_MS = 1800  # of the cue's 2 s
@@ -88,7 +89,8 @@ def check(program_dir, _send_close, words_tool):
         write_word_list(session, words_tool)
         for cue in ("op.wav", "slwhist.wav"):
             write_silent_cue(session.program / "sound" / cue, CUE_S)
-        start_desktop(session, manager="openbox")
+        start_desktop(session)
+        start_openbox(session)
         game = Game(session, managed=True)
         game.frame()
         game.take_keyboard()

@@ -26,6 +26,7 @@ from kvarlin_harness.clicks import click
 from kvarlin_harness.cues import LEMON, write_word_list
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.game import Game
+from kvarlin_harness.openbox import start_openbox
 from kvarlin_harness.orca import Orca, need_orca
 
 # Orca's answer to what it cannot speak, for a control of the window: its status lines
@@ -131,7 +132,8 @@ def check(program_dir, words_tool):
         # Orca's own words (roles, keys) in English; the game's are Russian whatever the
         # locale.
         os.environ.update(LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        start_desktop(session, manager="openbox")
+        start_desktop(session)
+        start_openbox(session)
         with Orca(session) as orca:
             play_to_master(session, orca)
 
