@@ -59,10 +59,15 @@ class Orca:
         # The process's own name keeps it from another session's `orca --replace`
         # (orca_name/setproctitle.py).
         path = os.pathsep.join(p for p in (str(NAMING), os.environ.get("PYTHONPATH")) if p)
+        # The namespace's first process, which the kernel shields from signals it has no
+        # handler for, is a shell that hands a SIGTERM on to Orca and waits for its end:
+        # Orca itself, as first, could not end itself when its own shutdown stalls.
         self.process = session.start("orca", [
             "unshare", "--user", "--map-current-user", "--pid", "--mount-proc",
-            "--kill-child", "orca", "-u", session.work / "orca-prefs",
-            f"--debug-file={self.log}"], env={"PYTHONPATH": path})
+            "--kill-child", "sh", "-c",
+            'orca -u "$1" --debug-file="$2" & child=$!; '
+            'trap \'kill -TERM $child\' TERM; wait $child; wait $child',
+            "sh", session.work / "orca-prefs", self.log], env={"PYTHONPATH": path})
         self.mark_at = 0
         self.told = None
         self.told_after = None
@@ -71,8 +76,17 @@ class Orca:
         return self
 
     def __exit__(self, *_):
+        # The check ends Orca itself where its log is an oracle (end()); here Orca only
+        # goes, after a failure, without hiding it: asked first, then killed with its
+        # namespace.
         if not self.process.ended():
-            self.end()
+            for pid in self._orca_pids():
+                os.kill(pid, signal.SIGTERM)
+            try:
+                self.process.wait_end(10)
+            except CheckFailed:
+                self.process.popen.kill()  # unshare, and with it Orca (--kill-child)
+                self.process.popen.wait()
         keep = os.environ.get("SCREEN_READER_LOG")
         if keep and self.log.exists():
             shutil.copyfile(self.log, keep)
@@ -173,15 +187,18 @@ class Orca:
 
     # -- Orca's own log
 
-    def end(self, seconds=30):
-        """Ends Orca, which writes out the rest of its log as it ends, and returns the log.
-        Orca is the child of unshare, which waits for it and takes no signal meanwhile."""
+    def _orca_pids(self):
+        """The child of unshare: the shell that hands a SIGTERM on to Orca."""
         children = Path(f"/proc/{self.process.pid}/task/{self.process.pid}/children")
         try:
-            orca = [int(pid) for pid in children.read_text().split()]
+            return [int(pid) for pid in children.read_text().split()]
         except OSError:
-            orca = []  # unshare has ended, and Orca with it
-        for pid in orca:
+            return []  # unshare has ended, and Orca with it
+
+    def end(self, seconds=30):
+        """Ends Orca, which writes out the rest of its log as it ends, and returns the log.
+        unshare waits for its child and takes no signal meanwhile: the child is asked."""
+        for pid in self._orca_pids():
             os.kill(pid, signal.SIGTERM)
         try:
             self.process.wait_end(seconds, "Orca to end")
