@@ -1,7 +1,8 @@
 """What the checks of input during a cue share: a word list whose first word opens one
 position per letter, long cue files, the places of the window's buttons read before a cue
-(while the game plays a cue it answers nobody, the accessibility bus included), and the
-watch that no box comes while a cue surely still plays."""
+(while the game plays a cue it answers nobody, the accessibility bus included), the watch
+that no box comes while a cue surely still plays, and the X server's word of every window
+the game makes."""
 import re
 import time
 import wave
