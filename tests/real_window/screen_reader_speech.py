@@ -18,7 +18,11 @@ import os
 import re
 import sys
 
-import pyatspi
+try:
+    import pyatspi
+except ImportError:
+    print("SKIP: python3-pyatspi is missing")
+    sys.exit(77)
 
 from kvarlin_harness import CheckFailed, Session, main, wait_for
 from kvarlin_harness import reader

@@ -25,7 +25,7 @@ MARKUP = re.compile(r"<[^>]*>")
 
 def need_orca():
     """Skips the check without Orca, speech-dispatcher or the accessibility packages."""
-    need_programs("orca", "speech-dispatcher", "openbox", "dbus-daemon")
+    need_programs("orca", "speech-dispatcher", "openbox", "dbus-daemon", "unshare")
     if not os.access("/usr/libexec/at-spi-bus-launcher", os.X_OK):
         raise Skip("at-spi2-core is missing")
 
