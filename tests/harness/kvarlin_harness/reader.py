@@ -65,7 +65,7 @@ def showing(node):
 
 def windows(app):
     """The application's windows that are showing, in the order the bus lists them."""
-    return [w for w in children(app) if w.getRole() in WINDOW_ROLES and showing(w)]
+    return [w for w in children(app) if _role(w) in WINDOW_ROLES and showing(w)]
 
 
 def text_of(node):
@@ -126,3 +126,11 @@ def texts(root):
 def wait_application(pid, seconds=10):
     return wait_for(f"the application of process {pid} on the accessibility bus", seconds,
                     lambda: application(pid))
+
+
+def _role(node):
+    """The node's role, or None for an object gone meanwhile (a box that has just closed)."""
+    try:
+        return node.getRole()
+    except Exception:
+        return None
