@@ -15,7 +15,7 @@ from kvarlin_harness import x11
 from kvarlin_harness.cues import hidden_letter, write_tone_cue, write_word_list
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.game import Game
-from kvarlin_harness.openbox import start_openbox
+from kvarlin_harness.desktops import start_window_manager
 
 CUE_MS = 3000
 # From the cue's end to the process's end, in milliseconds: the handler's rest and the exit,
@@ -98,7 +98,7 @@ def check(program_dir, send_close, words_tool):
         write_word_list(session, words_tool)
         write_tone_cue(session, session.program / "sound" / "op.wav", CUE_MS // 1000)
         start_desktop(session)
-        start_openbox(session)
+        start_window_manager(session, "openbox")
         for how in ("Escape", "close"):
             end_during_cue(session, how, send_close)
 

@@ -11,11 +11,10 @@ import re
 import sys
 
 from kvarlin_harness import CheckFailed, Session, main, wait_for
-from kvarlin_harness.clicks import click
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.game import Game
 from kvarlin_harness.keys import check_key_repeat, hold
-from kvarlin_harness.openbox import start_openbox
+from kvarlin_harness.desktops import start_window_manager
 
 MOVES_BOX = re.compile(r"^label: Ход: [0-9]+$")
 
@@ -70,7 +69,7 @@ def check(program_dir, *_tools):
         # The repeat is the X server's own: xev's window takes the keyboard straight from
         # the server, before openbox starts.
         check_key_repeat(session, manager=False)
-        start_openbox(session)
+        start_window_manager(session, "openbox")
         game = Game(session, managed=True)
         game.frame()
         game.take_keyboard()
@@ -83,11 +82,11 @@ def check(program_dir, *_tools):
         after_the_repeats(game, "Esc held on the box of F2")
         print("ok: Esc held on the box of F2 closed the box, and the game goes on")
 
-        click(game, "новое слово")
+        game.click("новое слово")
         box = box_up(game, "«новое слово»")
         game.keys("Return")
         box.wait_closed(10, "Return to close the box of the first word")
-        click(game, "новое слово")
+        game.click("новое слово")
         box = box_up(game, "«новое слово» on the first word")
         bucks_are(game, -40, "the first word given up")
         hold("Return", 1.5)

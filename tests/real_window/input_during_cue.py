@@ -21,12 +21,12 @@ import time
 
 from kvarlin_harness import CheckFailed, Session, holds_for, main, now_ms, wait_for
 from kvarlin_harness import x11
-from kvarlin_harness.clicks import click, click_at
+from kvarlin_harness.x11 import click_at
 from kvarlin_harness.cues import (LEMON, NewWindows, boxes_shown, hidden_letter, no_box_until,
                                   places, write_silent_cue, write_word_list)
 from kvarlin_harness.desktop import start_desktop
 from kvarlin_harness.game import Game
-from kvarlin_harness.openbox import start_openbox
+from kvarlin_harness.desktops import start_window_manager
 
 CUE_S = 2
 SURELY_PLAYING_MS = 1800  # of the cue's 2 s
@@ -43,7 +43,7 @@ def text_shown(game, line, what, seconds=10):
 def new_word(game):
     """«новое слово»: «lemon» again (the band redraws the longer words), two letters open."""
     game.take_keyboard()
-    click(game, "новое слово")
+    game.click("новое слово")
     box = game.box(after="«новое слово»")
     box.take_keyboard()
     game.keys("Return")
@@ -54,7 +54,7 @@ def move_with_cue(game):
     """A move with a letter that the field hides: its cue starts as the letter box closes, so
     not before the moment returned (now_ms), when the letter was sent."""
     letter = hidden_letter(game, LEMON)
-    click(game, "ход")
+    game.click("ход")
     box = game.box(after="«ход»")
     box.take_keyboard()
     game.type(letter)
@@ -90,7 +90,7 @@ def check(program_dir, _send_close, words_tool):
         for cue in ("op.wav", "slwhist.wav"):
             write_silent_cue(session.program / "sound" / cue, CUE_S)
         start_desktop(session)
-        start_openbox(session)
+        start_window_manager(session, "openbox")
         game = Game(session, managed=True)
         game.frame()
         game.take_keyboard()
@@ -152,7 +152,7 @@ def check(program_dir, _send_close, words_tool):
               "window behind its box, was dropped")
 
         game.take_keyboard()
-        click(game, "скажу слово")
+        game.click("скажу слово")
         box = game.box(after="«скажу слово»")
         # From now on, every window the game makes: a box that opens and closes at once
         # shows there, even if the window manager, slow on a loaded machine, never managed

@@ -9,8 +9,8 @@
 #
 # usage: own_network.sh COMMAND [ARG...]
 #        own_network.sh --check   says whether a namespace can be had here (status 0 if so)
-# Inside, KVARLIN_OWN_NETWORK=1 tells the test that it need not take turns with the others
-# (tests/support/play_lock.sh).
+# Where none can be had, the build is configured so that ctest runs these tests one at a
+# time, under one lock (tests/CMakeLists.txt).
 set -eu
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -28,4 +28,4 @@ if ! why=$("${how[@]}" true 2>&1); then
         "again, and the tests that start the game take turns instead" >&2
     exit 1
 fi
-exec "${how[@]}" env KVARLIN_OWN_NETWORK=1 "$@"
+exec "${how[@]}" "$@"

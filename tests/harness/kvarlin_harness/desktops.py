@@ -42,13 +42,17 @@ def start_window_manager(session, desktop):
     elif desktop == "xfwm4":
         argv = ["xfwm4", "--replace", "--compositor=off"]
     else:
-        argv = ["openbox"]
+        # openbox says it runs (the supporting-window property) before it has taken the
+        # windows already there and entered its event loop; a window mapped in that moment
+        # may stay unmapped. It runs its --startup command once it is all set up.
+        ready = session.work / "openbox-ready"
+        argv = ["openbox", "--startup", f"touch {ready}"]
     wm = session.start(desktop, argv, env=env)
 
     def up():
         if wm.ended():
             raise CheckFailed(f"{program} did not start: {wm.last_lines()}")
-        return wm_running()
+        return wm_running() and (desktop != "openbox" or ready.exists())
 
     wait_for(f"{program} to manage the display", 10, up)
     return wm
