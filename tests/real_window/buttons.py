@@ -38,9 +38,7 @@ def check(program_dir, program=None):
                                   f"«{field}» to «{game.field()}»")
             print(f"ok: «{button}» asked «{saying}…»")
         game.take_keyboard()
-        status = game.press_until_ended("Escape", 3)
-        if status != 0:
-            raise CheckFailed(f"exit status {status}, not 0")
+        game.press_until_ended("Escape", 3, expect=0)
 
 
 if __name__ == "__main__":

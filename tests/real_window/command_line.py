@@ -46,9 +46,7 @@ def check(program_dir):
         if moved or shown.keys() != expected.keys():
             raise CheckFailed(f"the command line changed the layout (place, size; then as "
                               f"without it): {moved or (sorted(shown), sorted(expected))}")
-        status = game.press_until_ended("Escape", 3)
-        if status != 0:
-            raise CheckFailed(f"exit status {status}, not 0")
+        game.press_until_ended("Escape", 3, expect=0)
         print("ok: the command line left the caption and the layout alone")
 
 

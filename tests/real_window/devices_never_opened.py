@@ -101,9 +101,7 @@ def check(program_dir):
             game = TracedGame(session, CALLS)
             game.frame()
             new_word(game, case)
-            status = game.press_until_ended("Escape", 6)
-            if status != 0:
-                raise CheckFailed(f"{case}: exit status {status}")
+            game.press_until_ended("Escape", 6, expect=0)
             game.only_looked_at("/kvarlin-sound.so")
         print("ok: a pipe, a device and a folder as the sound module are silence, and only "
               "looked at")

@@ -86,9 +86,7 @@ def end_during_cue(session, how, send_close):
     except CheckFailed as failure:
         raise CheckFailed(f"{how}: a copy started 0.3 s after the end showed no window "
                           f"({failure})") from failure
-    status = again.press_until_ended("Escape", 3)
-    if status != 0:
-        raise CheckFailed(f"{how}: the copy started after the end ended with status {status}")
+    again.press_until_ended("Escape", 3, expect=0)
     print(f"ok: {how} during a 3-s cue ended the game after the cue, and the next start got "
           "a window")
 

@@ -19,9 +19,7 @@ def check(program_dir):
         box = game.box("Игра", after="Return on «новое слово»")
         if not box.text().startswith("В слове "):
             raise CheckFailed(f"the box «Игра» says «{box.text()}», not the word's length")
-        status = game.press_until_ended("Escape", 5)
-        if status != 0:
-            raise CheckFailed(f"exit status {status}, not 0")
+        game.press_until_ended("Escape", 5, expect=0)
         print("ok: Return pressed «новое слово»")
 
 

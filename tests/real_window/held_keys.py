@@ -103,9 +103,7 @@ def check(program_dir, *_tools):
         box.wait_closed(10, "Return to close the box of the third word")
         game.take_keyboard()
         game.keys("Escape")
-        status = game.wait_end(10, "the game to end on Esc pressed in the window")
-        if status != 0:
-            raise CheckFailed(f"exit status {status}, not 0")
+        game.wait_end(10, "the game to end on Esc pressed in the window", expect=0)
         print("ok: keys pressed in the window act as usual")
 
 

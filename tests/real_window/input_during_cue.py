@@ -188,9 +188,7 @@ def check(program_dir, _send_close, words_tool):
         box.wait_closed(10, "the box of F2 to close")
         game.take_keyboard()
         game.keys("Escape")
-        status = game.wait_end(10, "the game to end on Esc")
-        if status != 0:
-            raise CheckFailed(f"exit status {status}, not 0")
+        game.wait_end(10, "the game to end on Esc", expect=0)
 
 
 if __name__ == "__main__":

@@ -20,9 +20,7 @@ def check(program_dir):
         if str(session.program) not in said:
             raise CheckFailed(f"{box} does not name the folder it looked in, {session.program}: "
                               f"«{said}»")
-        status = game.press_until_ended("Return", 3)
-        if status != 1:
-            raise CheckFailed(f"exit status {status}, not 1")
+        game.press_until_ended("Return", 3, expect=1)
         check_nothing_written(session, before)
         print("ok: exit 1, nothing created")
 

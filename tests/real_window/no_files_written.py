@@ -105,9 +105,7 @@ def check(program_dir):
         player.key_box("F2", "Ход: ")
         player.key_box("F3", "У вас ")
         # Esc ends the game once no box is left open; each press closes one box first.
-        status = game.press_until_ended("Escape", 15)
-        if status != 0:
-            raise CheckFailed(f"the game ended with status {status}: {game.output()}")
+        game.press_until_ended("Escape", 15, expect=0)
         check_nothing_written(session, before)
         print("ok: nothing written")
 

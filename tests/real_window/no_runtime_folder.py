@@ -88,9 +88,7 @@ def one_game(session, case, runtime, here, whole=False):
     x_boxes.answer(game, box)
     if whole:
         whole_game(game, case)
-    status = game.press_until_ended("Escape", 10)
-    if status != 0:
-        raise CheckFailed(f"{case}: exit status {status}: {game.output()}")
+    game.press_until_ended("Escape", 10, expect=0)
 
     made, started = made_or_started(game, session.program / "kvarlin")
     if made:

@@ -60,9 +60,7 @@ def check(program_dir):
         if not box.text().startswith("Не найден файл со словами words.dat."):
             raise CheckFailed(f"the current folder's words.dat was played: {box} says "
                               f"«{box.text()}»; {game.state()}")
-        status = game.press_until_ended("Return", 3)
-        if status != 1:
-            raise CheckFailed(f"without its words.dat: exit status {status}, not 1")
+        game.press_until_ended("Return", 3, expect=1)
         wrong = looked_in_current_folder(game, here)
         if wrong:
             raise CheckFailed("the game looked for words.dat in the current folder:\n" +

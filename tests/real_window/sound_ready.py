@@ -23,9 +23,7 @@ def check(program_dir):
                                   f"sound module came: {game.process.last_lines()}") from None
         wait_for("the sound module, with no click, after the window showed", 10, module_loaded)
         print("ok: the sound module is loaded with no click")
-        status = game.press_until_ended("Escape", 3)
-        if status != 0:
-            raise CheckFailed(f"Esc ended the game with status {status}")
+        game.press_until_ended("Escape", 3, expect=0)
 
 
 if __name__ == "__main__":

@@ -57,9 +57,7 @@ def check(program_dir, *argv):
         time.sleep(2)
         idle_check("after the cues")
         game.take_keyboard()
-        status = game.press_until_ended("Escape", 3)
-        if status != 0:
-            raise CheckFailed(f"Esc ended the game with status {status}")
+        game.press_until_ended("Escape", 3, expect=0)
         print("ok: the game ran without any sound")
 
 

@@ -117,8 +117,14 @@ class Game:
     def ended(self):
         return self.process.ended()
 
-    def wait_end(self, seconds=15, what=None):
-        return self.process.wait_end(seconds, what or "the game to end")
+    def wait_end(self, seconds=15, what=None, expect=None):
+        """Waits for the game's end and returns its exit status; with `expect`, fails unless
+        the status is that one."""
+        what = what or "the game to end"
+        status = self.process.wait_end(seconds, what)
+        if expect is not None and status != expect:
+            raise CheckFailed(f"exit status {status}, not {expect}, after waiting for {what}")
+        return status
 
     def output(self):
         return self.process.output()
@@ -191,9 +197,10 @@ class Game:
         shown = x11.visible_windows(self.pid)
         return shown[-1] if shown else None
 
-    def press_until_ended(self, key, times, seconds=15):
+    def press_until_ended(self, key, times, seconds=15, expect=None):
         """Presses key up to `times` times into the box on top or the window, until the game
-        has ended (each press may first close a box); returns the exit status."""
+        has ended (each press may first close a box); returns the exit status, which with
+        `expect` must be that one."""
         for _ in range(times):
             if self.ended():
                 break
@@ -211,7 +218,7 @@ class Game:
                          lambda: self.ended() or top not in x11.visible_windows(self.pid))
             except CheckFailed:
                 pass
-        return self.wait_end(seconds, f"the game to end on {key}")
+        return self.wait_end(seconds, f"the game to end on {key}", expect)
 
     # -- its controls
 
