@@ -17,7 +17,7 @@ void Game::BuyLetter() {
     // risk of 1 in kBankruptcyDrawRange for any purse above 0.
     if (draw == kBankruptcyDraw && state_.bucks > 0) {
         state_.bucks = 0;
-        cues_.PlayCue(Cue::Bankrupt, CueMode::Synchronous);
+        Play(Cue::Bankrupt, CueMode::Synchronous);
         view_.Message(kBankruptText);
         view_.WriteBucksLine(state_.bucks);
         return;
@@ -26,7 +26,7 @@ void Game::BuyLetter() {
         return;
     }
     if (state_.bucks < kLetterPrice) {
-        cues_.PlayCue(Cue::NothingLeft, CueMode::Synchronous);
+        Play(Cue::NothingLeft, CueMode::Synchronous);
         view_.Message(kTooFewBucksText);
         return;
     }
@@ -42,7 +42,7 @@ void Game::BuyLetter() {
     }
     const auto at = static_cast<std::size_t>(position - 1);
     const char32_t letter = state_.word[at];
-    cues_.PlayCue(Cue::LetterOpens, CueMode::Synchronous);
+    Play(Cue::LetterOpens, CueMode::Synchronous);
     state_.mask[at] = letter;
     AddBucks(-kLetterPrice);
     view_.WriteField(U"");

@@ -10,13 +10,13 @@ void Game::CheckProgress() {
         ++state_.solvedCount;
         // On a step of the ladder the rank message takes the place of the word message.
         if (!RankStepAt(state_.rankCounter)) {
-            cues_.PlayCue(Cue::WordSolved, CueMode::Synchronous);
+            Play(Cue::WordSolved, CueMode::Synchronous);
             view_.Message(kWordSolvedText);
         }
     }
     if (const std::optional<RankStep> step = RankStepAt(state_.rankCounter)) {
         state_.rankCounter = step->movedTo;
-        cues_.PlayCue(Cue::NewRank, CueMode::Synchronous);
+        Play(Cue::NewRank, CueMode::Synchronous);
         view_.Message(step->message);
         if (step->top) {
             if (view_.Ask(kNewGameQuestion) == Answer::No) {

@@ -1,5 +1,5 @@
-// What every handler of the game shares: ending the program, the test for a word that
-// can be played, and the purse.
+// What every handler of the game shares: ending the program, its cues, the test for a word
+// that can be played, and the purse.
 #include "rules/game.h"
 
 #include <limits>
@@ -23,6 +23,12 @@ void Game::Unload() {
 
 void Game::Quit() {
     EndProgram(0);
+}
+
+void Game::Play(Cue cue, CueMode mode) {
+    if (!ended_) {
+        cues_.PlayCue(cue, mode);
+    }
 }
 
 bool Game::NothingToPlay() {

@@ -52,6 +52,8 @@ private:
     // actions then stop at once, silently.
     bool NothingToPlay();
     void AddBucks(std::int32_t amount);
+    // Plays a cue, unless the program has ended: an ended game plays nothing more.
+    void Play(Cue cue, CueMode mode);
 
     GameState state_;
     View& view_;

@@ -16,11 +16,11 @@ void Game::MakeMove() {
         --state_.movesLeft;
     }
     if (state_.movesLeft < 0) {
-        cues_.PlayCue(Cue::NothingLeft, CueMode::Synchronous);
+        Play(Cue::NothingLeft, CueMode::Synchronous);
         view_.Message(kNoMovesLeftText);
         return;
     }
-    cues_.PlayCue(Cue::MoveBegins, CueMode::Asynchronous);
+    Play(Cue::MoveBegins, CueMode::Asynchronous);
     view_.WriteMovesLine(state_.movesLeft);
 
     std::u32string reply;
@@ -61,7 +61,7 @@ void Game::MakeMove() {
             j == state_.pinPos2) {
             continue;
         }
-        cues_.PlayCue(Cue::LetterOpens, CueMode::Synchronous);
+        Play(Cue::LetterOpens, CueMode::Synchronous);
         state_.mask[static_cast<std::size_t>(j - 1)] = reply[0];
         view_.WriteField(U"");
         view_.WriteField(state_.mask);

@@ -108,7 +108,7 @@ void Game::NewWord() {
     state_.mask[at2] = state_.pinLetter2[0];
     view_.WriteField(state_.mask);
 
-    cues_.PlayCue(Cue::NewWord, CueMode::Asynchronous);
+    Play(Cue::NewWord, CueMode::Asynchronous);
     state_.movesLeft = kMovesPerWord;
     view_.WriteMovesLine(state_.movesLeft);
     view_.Message(WordLengthText(state_.wordLen));

@@ -14,7 +14,7 @@ void Game::SayWord() {
         ++state_.sayAttempts;
     }
     if (state_.sayAttempts > kSayAttemptsPerWord) {
-        cues_.PlayCue(Cue::NothingLeft, CueMode::Synchronous);
+        Play(Cue::NothingLeft, CueMode::Synchronous);
         view_.Message(kNoTriesLeftText);
         return;
     }
@@ -28,7 +28,7 @@ void Game::SayWord() {
         AddBucks(kSaidWordPay);
         view_.WriteField(state_.word);
     } else {
-        cues_.PlayCue(Cue::WrongWord, CueMode::Synchronous);
+        Play(Cue::WrongWord, CueMode::Synchronous);
         view_.Message(kWrongWordText);
         AddBucks(-kWrongWordFine);
     }

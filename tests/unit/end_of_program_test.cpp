@@ -6,6 +6,7 @@
 #include "support/game_seam.h"
 #include "support/program_dir.h"
 #include "support/quiet_world.h"
+#include "support/recording_cues.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,37 @@ TEST(EndOfProgram, EveryWayOfEndingEndsTheGameOnce) {
         EXPECT_EQ(w.host.ends, 1);
         EXPECT_EQ(w.host.exitStatus, c.exitStatus);
     }
+}
+
+// A game that ends while a handler runs (a close during a move's cue) plays nothing more:
+// the move that would open the last letter of «кот» and solve it plays neither the letter's
+// cue nor the solved word's.
+TEST(EndOfProgram, AGameThatHasEndedPlaysNoFurtherCue) {
+    const quiet::ProgramDir programDir("ended-plays-nothing");
+    programDir.WriteWords(
+        {U"кот", U"картошка", U"велосипедист", U"дом", U"сад", U"лес", U"мир", U"сон"});
+    quiet::QuietView view;
+    quiet::QuietHost host(programDir.Path());
+    quiet::RecordingCues cues;
+    quiet::SeededRandom random{3};
+    Game game{view, host, cues, random};
+    game.Load();
+    ASSERT_FALSE(game.Ended());
+    game.NewWord(); // the only short word that can be drawn
+    ASSERT_EQ(game.State().word, U"кот");
+    const std::size_t hidden = view.field.find(U'*');
+    ASSERT_NE(hidden, std::u32string::npos);
+    view.reply = std::u32string(1, game.State().word[hidden]);
+    cues.onCue = [&game](Cue cue, CueMode) {
+        if (cue == Cue::MoveBegins) {
+            game.Unload();
+        }
+    };
+    game.MakeMove();
+    ASSERT_EQ(cues.played.size(), 2u);
+    EXPECT_EQ(cues.played[0].cue, Cue::NewWord);
+    EXPECT_EQ(cues.played[1].cue, Cue::MoveBegins);
+    EXPECT_EQ(host.ends, 1);
 }
 
 } // namespace

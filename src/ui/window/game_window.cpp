@@ -21,7 +21,7 @@
 namespace kvarlin {
 
 GameWindow::GameWindow(Host& host, CuePlayer& cues, RandomSource& random)
-    : cues_(cues), game_(*this, host, *this, random),
+    : game_(*this, host, cues, random),
       gate_(*this, OpenBox, [this] { Handle([this] { game_.Unload(); }); }) {
     setWindowTitle(QString::fromStdU32String(WindowCaption()));
     // A frame of one fixed size: minimise and close, no maximise, no resizing.
@@ -155,15 +155,6 @@ void GameWindow::HideIfEnded() {
         gate_.Clear();
         hide();
     }
-}
-
-void GameWindow::PlayCue(Cue cue, CueMode mode) {
-    if (Ended()) {
-        return; // an ended game plays nothing more
-    }
-    // A synchronous cue holds the window's input through the one wait it calls while it
-    // plays (WaitWhileCuePlays, ui/input/cue_wait.h).
-    cues_.PlayCue(cue, mode);
 }
 
 bool GameWindow::ActOnKey(QWidget& at, const QKeyEvent& key, std::uint16_t virtualKey) {

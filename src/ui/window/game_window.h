@@ -23,11 +23,10 @@ namespace kvarlin {
 class WordField;
 
 // The game's only window. It owns the game, turns clicks, keys and the menu into the
-// game's handlers, and carries out the view operations on its widgets. The game plays its
-// cues through the window, which plays none once the game has ended; while a synchronous one
-// plays, its wait holds the player's input in the window's gate (ui/input/cue_wait.h). The
-// host and the random source go to the game as they are.
-class GameWindow final : public QMainWindow, private View, private CuePlayer {
+// game's handlers, and carries out the view operations on its widgets. The host, the cue
+// player and the random source go to the game as they are; while a synchronous cue plays,
+// its wait holds the player's input in the window's gate (ui/input/cue_wait.h).
+class GameWindow final : public QMainWindow, private View {
 public:
     GameWindow(Host& host, CuePlayer& cues, RandomSource& random);
     ~GameWindow() override;
@@ -80,9 +79,6 @@ private:
     Shown ShownNow() const;
     void TellResult(const Shown& before);
 
-    // CuePlayer
-    void PlayCue(Cue cue, CueMode mode) override;
-
     // View
     void WriteBucksLine(std::int32_t bucks) override;
     void WriteMovesLine(std::int16_t movesLeft) override;
@@ -104,7 +100,6 @@ private:
     void SetColour(Element element, ColourPart part, int red, int green, int blue) override;
     void SetFieldFont(double points, bool bold) override;
 
-    CuePlayer& cues_;
     Game game_;
     QWidget* client_ = nullptr;
     QLabel* bucksLine_ = nullptr;
