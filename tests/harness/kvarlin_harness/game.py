@@ -4,7 +4,7 @@ word field and the boxes read by name, each state waited for with a deadline in 
 import pyatspi
 
 from . import reader, x11
-from .waiting import CheckFailed, holds_for, wait_for
+from .waiting import CheckFailed, WaitedInVain, holds_for, wait_for
 
 TITLE = '"Кварлин слов"'
 WORD_FIELD = "слово"
@@ -166,15 +166,16 @@ class Game:
 
     def box(self, title=None, after=None, seconds=5, saying=None):
         """Waits for a box (with that title, and a line of its text that begins with
-        `saying`) and returns it; the error names the box and what should have brought it."""
+        `saying`, or with one of the texts `saying` lists) and returns it; the error names the box and what should have brought it."""
         what = f"the box «{title}»" if title else "a box"
-        if saying:
-            what += f" saying «{saying}»"
+        beginnings = (saying,) if isinstance(saying, str) else tuple(saying or ())
+        if beginnings:
+            what += " saying " + " or ".join(f"«{b}»" for b in beginnings)
         if after:
             what += f" after {after}"
 
         def says(box):
-            return saying is None or any(line.startswith(saying) for line in box.labels())
+            return not beginnings or any(line.startswith(beginnings) for line in box.labels())
 
         def shown():
             self._alive()
@@ -184,7 +185,11 @@ class Game:
                     if says(box):
                         return box
             return None
-        return wait_for(what, seconds, shown)
+        try:
+            return wait_for(what, seconds, shown)
+        except WaitedInVain as failure:
+            seen = [f"«{b.name}»: «{Box(self, b).text()}»" for b in self.boxes()]
+            raise WaitedInVain(f"{failure}; open: {', '.join(seen) or 'no box'}") from None
 
     def no_box(self, seconds=5, what="every box to close"):
         wait_for(what, seconds, lambda: not self.boxes())
@@ -276,3 +281,12 @@ class Game:
     def wait_field_shown(self, seconds=10):
         """Waits until the word field shows a word, and returns its text."""
         return wait_for("the word field to show a word", seconds, self.field)
+
+    def wait_active(self, seconds=10, what=None):
+        """Waits until no box is open and the window is active again, as a player waits
+        for the window to come back before the next click: a click that comes while a
+        closing box still holds the program is dropped."""
+        def back():
+            self._alive()
+            return not self.boxes() and self.frame().getState().contains(pyatspi.STATE_ACTIVE)
+        wait_for(what or "the window to be active again, with no box open", seconds, back)
