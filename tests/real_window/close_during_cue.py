@@ -33,9 +33,7 @@ def check(program_dir, send_close):
         print("ok: a close during the cue waited for it, and the box that followed refused it")
 
         session.run([send_close, game.window()])
-        status = game.wait_end(10, "the game to end after the close request")
-        if status != 0:
-            raise CheckFailed(f"exit status {status}, not 0")
+        game.wait_end(10, "the game to end after the close request", expect=0)
         print("ok: a close with no box open ended the game, status 0")
 
 

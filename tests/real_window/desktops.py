@@ -417,10 +417,7 @@ def check(program_dir, send_close, desktop, shot=None):
         second_starts(desk)
         # The window closes at the window manager's request, as its close button would.
         managed.request_close(desk.window)
-        status = game.wait_end(15, "the window to close at the window manager's request")
-        if status != 0:
-            raise CheckFailed(f"closed at the window manager's request, the game ended with "
-                              f"status {status}")
+        game.wait_end(15, "the window to close at the window manager's request", expect=0)
         print("ok: the window closed at the window manager's request")
         start_up_box(session)
 

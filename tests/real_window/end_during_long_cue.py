@@ -62,9 +62,7 @@ def end_during_cue(session, how, send_close):
     gone = now_ms()
     if not game.ended():
         raise CheckFailed(f"{how}: the game still ran 5 s after the cue")
-    status = game.wait_end(1)
-    if status != 0:
-        raise CheckFailed(f"{how}: exit status {status}, not 0")
+    game.wait_end(1, f"{how}: the game to end", expect=0)
     # The cue ended between answered + 3 s and closed + 3 s.
     late = gone - answered - CUE_MS
     early = gone - closed - CUE_MS

@@ -35,9 +35,7 @@ def check(program_dir):
         if caption != TITLE:
             raise CheckFailed(f"the first window is «{caption}», not the game's: the list was "
                               f"refused; {game.state()}")
-        status = game.press_until_ended("Escape", 3)
-        if status != 0:
-            raise CheckFailed(f"exit status {status}")
+        game.press_until_ended("Escape", 3, expect=0)
         beside = as_traced(folder / "words.dat")
         opened = game.opens_of("/words.dat")
         if not any(f'"{beside}"' in line for line in opened):

@@ -231,9 +231,7 @@ def play(session, args, program):
     # Esc ends the program with status 0.
     game.take_keyboard()
     game.keys("Escape")
-    status = game.wait_end(10, "the game to end after Esc")
-    if status != 0:
-        raise CheckFailed(f"the game ended with status {status} after Esc")
+    game.wait_end(10, "the game to end after Esc", expect=0)
     note("Esc ended the game with status 0")
 
 
